@@ -1,7 +1,9 @@
 #include "SiteAppCore/PasskeyAllowList.h"
 
 #include "SiteAppCore/Files.h"
+#include "SiteAppCore/JsonText.h"
 #include "SiteAppCore/LinkRules.h"
+#include "SiteAppCore/MadeApp.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -201,6 +203,17 @@ void PasskeyAllowList::remove(const QString &bundleId)
     save(kept);
 }
 
+void PasskeyAllowList::refresh(const MadeApp &app)
+{
+    const QMutexLocker locker(&writeLock());
+    for (const Row &old : rows()) {
+        if (old.bundleId != app.bundleId)
+            continue;
+        putUnlocked({old.bundleId, old.cdhash, old.bundle, app.spec.address, app.spec.keptSites, {}});
+        return;
+    }
+}
+
 void PasskeyAllowList::save(const QList<Row> &rows)
 {
     QJsonArray array;
@@ -208,7 +221,8 @@ void PasskeyAllowList::save(const QList<Row> &rows)
         if (m_files->exists(row.bundle))
             array.append(rowToJson(row));
     }
-    m_files->write(QJsonDocument(array).toJson(QJsonDocument::Indented), m_file);
+    // Rows hold only texts, which always encode.
+    m_files->write(*JsonText::pretty(array), m_file);
 }
 
 } // namespace SiteAppCore

@@ -11,6 +11,7 @@
 namespace SiteAppCore {
 
 class Files;
+struct MadeApp;
 
 // The made apps that may use the passkey agent: one JSON file of rows, each
 // protected by an HMAC-SHA256 under a key only this application holds. Every
@@ -52,6 +53,8 @@ public:
     // what Files::write throws.
     void put(const Row &row);
     void remove(const QString &bundleId);
+    // Rewrites the app's row, when it has one, with its current address and kept sites.
+    void refresh(const MadeApp &app);
 
 private:
     [[nodiscard]] QByteArray mac(const Row &row) const;

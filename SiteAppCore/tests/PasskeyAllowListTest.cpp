@@ -2,6 +2,7 @@
 
 #include "Platform/SystemError.h"
 #include "SiteAppCore/Files.h"
+#include "SiteAppCore/MadeApp.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -159,6 +160,8 @@ TEST(PasskeyAllowList, PutSignsTheRowAndLookUpFindsIt)
     EXPECT_EQ(stored.keys(), (QStringList{QStringLiteral("bundle"), QStringLiteral("bundleId"),
                                           QStringLiteral("cdhash"), QStringLiteral("home"),
                                           QStringLiteral("kept"), QStringLiteral("mac")}));
+
+    EXPECT_TRUE(f.files->read(listFile)->contains(R"("bundle" : "\/home\/u\/Applications)"));
 
     EXPECT_EQ(f.list.row(put.bundleId, put.cdhash), expected);
     EXPECT_EQ(f.list.row(put.bundleId, put.cdhash.toUpper()), expected);
@@ -331,6 +334,32 @@ TEST(PasskeyAllowList, RemoveRewritesTheFileEvenWithoutTheRow)
     f.list.remove(QStringLiteral("com.nobody"));
     EXPECT_EQ(f.fileArray().size(), 1);
     EXPECT_EQ(f.ids(), QStringList{mail.bundleId});
+}
+
+TEST(PasskeyAllowList, RefreshTakesTheAppsAddressAndSites)
+{
+    Fixture f;
+    const Row mail = f.putApp(QStringLiteral("mail"), {QStringLiteral("old.org")});
+    f.putApp(QStringLiteral("chat"));
+    MadeApp app;
+    app.bundleId = mail.bundleId;
+    app.bundle = QStringLiteral("/elsewhere/Mail.app");
+    app.spec = AppSpec(QStringLiteral("mail"), QStringLiteral("Mail"), QStringLiteral("https://mail.example.net/"));
+    app.spec.keptSites = {QStringLiteral("new.org")};
+
+    f.list.refresh(app);
+    const Row refreshed = f.list.rows().last();
+    EXPECT_EQ(refreshed.bundleId, mail.bundleId);
+    EXPECT_EQ(refreshed.cdhash, mail.cdhash);
+    EXPECT_EQ(refreshed.bundle, mail.bundle);
+    EXPECT_EQ(refreshed.home, QStringLiteral("https://mail.example.net/"));
+    EXPECT_EQ(refreshed.kept, QStringList{QStringLiteral("new.org")});
+    EXPECT_EQ(f.list.rows().size(), 2);
+
+    app.bundleId = QStringLiteral("com.without.row");
+    const int writes = f.files->writes();
+    f.list.refresh(app);
+    EXPECT_EQ(f.files->writes(), writes);
 }
 
 TEST(PasskeyAllowList, FailedWriteThrowsAndKeepsTheFile)
