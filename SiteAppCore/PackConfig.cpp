@@ -2,53 +2,48 @@
 
 #include "SiteAppCore/PackKey.h"
 
-#include "Platform/Bundle.h"
+#include "HarbrixKit/OwnerConfig.h"
 
 namespace SiteAppCore::PackConfig {
 
 namespace {
 
-QString configured(const QString &value)
-{
-    const QString trimmed = value.trimmed();
-    if (trimmed.isEmpty() || trimmed.contains(QStringLiteral("PLACEHOLDER")))
-        return {};
-    return trimmed;
-}
+const QString hostKey = QStringLiteral("TarvockContentHost");
+const QString keyKey = QStringLiteral("TarvockPackKey");
 
-const QString &host()
+const HarbrixKit::OwnerConfig &mainConfig()
 {
-    static const QString value = Platform::Bundle::main().infoString(QStringLiteral("TarvockContentHost"));
-    return value;
+    static const HarbrixKit::OwnerConfig config = HarbrixKit::OwnerConfig::main();
+    return config;
 }
 
 } // namespace
 
-QUrl addressOn(const QString &hostValue, const QString &path)
+QUrl addressOn(const HarbrixKit::OwnerConfig &config, const QString &path)
 {
-    const QString host = configured(hostValue);
-    if (host.isEmpty())
+    const std::optional<QString> host = config.string(hostKey);
+    if (!host)
         return {};
     // The value is a bare host (with an optional port); anything that would
     // change the path, the scheme or add credentials makes it unusable.
-    const QUrl url(QStringLiteral("https://") + host + path, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || url.path() != path || url.hasQuery()
-        || url.hasFragment() || !url.userInfo().isEmpty())
+    const QUrl url(QStringLiteral("https://") + *host + path, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || url.path() != path || url.hasQuery() || url.hasFragment()
+        || !url.userInfo().isEmpty())
         return {};
     return url;
 }
 
 QUrl address(const QString &path)
 {
-    return addressOn(host(), path);
+    return addressOn(mainConfig(), path);
 }
 
-PackKey keyFrom(const QString &keyValue)
+PackKey keyFrom(const HarbrixKit::OwnerConfig &config)
 {
-    const QString text = configured(keyValue);
-    if (text.isEmpty())
+    const std::optional<QString> text = config.string(keyKey);
+    if (!text)
         return {};
-    const std::optional<PackKey> key = PackKey::fromBase64(text);
+    const std::optional<PackKey> key = PackKey::fromBase64(*text);
     if (!key)
         qFatal("TarvockPackKey in Info.plist is not the base64 text of an Ed25519 public key");
     return *key;
@@ -56,7 +51,7 @@ PackKey keyFrom(const QString &keyValue)
 
 const PackKey &key()
 {
-    static const PackKey value = keyFrom(Platform::Bundle::main().infoString(QStringLiteral("TarvockPackKey")));
+    static const PackKey value = keyFrom(mainConfig());
     return value;
 }
 

@@ -3,14 +3,17 @@
 #include <QString>
 #include <QUrl>
 
+namespace HarbrixKit {
+struct OwnerConfig;
+}
+
 namespace SiteAppCore {
 
 class PackKey;
 
 // Where packs come from and the key they are signed with, both set by the
 // maker in the application's Info.plist ("TarvockContentHost" and
-// "TarvockPackKey") and unset by default. A value counts only when it is not
-// empty and does not contain "PLACEHOLDER".
+// "TarvockPackKey") and unset by default (empty or "PLACEHOLDER").
 namespace PackConfig {
 
 // The feed address of `path` on the content server: https on the host from
@@ -21,9 +24,9 @@ namespace PackConfig {
 // text that is set but does not decode to a key stops the process.
 [[nodiscard]] const PackKey &key();
 
-// The same two rules on a given Info.plist value.
-[[nodiscard]] QUrl addressOn(const QString &hostValue, const QString &path);
-[[nodiscard]] PackKey keyFrom(const QString &keyValue);
+// The same two rules on given Info.plist entries.
+[[nodiscard]] QUrl addressOn(const HarbrixKit::OwnerConfig &config, const QString &path);
+[[nodiscard]] PackKey keyFrom(const HarbrixKit::OwnerConfig &config);
 
 } // namespace PackConfig
 } // namespace SiteAppCore

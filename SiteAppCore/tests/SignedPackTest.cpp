@@ -3,6 +3,8 @@
 #include "SiteAppCore/BlockPack.h"
 #include "SiteAppCore/PackConfig.h"
 
+#include "HarbrixKit/OwnerConfig.h"
+
 #include <QDir>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -206,19 +208,25 @@ TEST(PackFileName, VersionNumbersAreSignedDecimalIntegers)
 
 TEST(PackConfig, HostAndKeyCountOnlyWhenSet)
 {
+    const auto host = [](const QString &value) {
+        return HarbrixKit::OwnerConfig(QVariantMap{{"TarvockContentHost", value}});
+    };
     const QString path = "/static/brimcask/tarvock/filters/block-list-manifest.json";
-    EXPECT_EQ(PackConfig::addressOn("content.example.com", path),
+    EXPECT_EQ(PackConfig::addressOn(host("content.example.com"), path),
               QUrl("https://content.example.com/static/brimcask/tarvock/filters/block-list-manifest.json"));
-    EXPECT_EQ(PackConfig::addressOn("content.example.com:8443", path).port(), 8443);
-    for (const QString bad : {"", "  ", "PLACEHOLDER", "content.PLACEHOLDER.com", "evil.com/x?", "a@b.com",
-                              "http://x.com", "x.com#", "two words"})
-        EXPECT_TRUE(PackConfig::addressOn(bad, path).isEmpty()) << qPrintable(bad);
+    EXPECT_EQ(PackConfig::addressOn(host("content.example.com:8443"), path).port(), 8443);
+    for (const QString bad : {"", "PLACEHOLDER", "content.PLACEHOLDER.com", "evil.com/x?", "a@b.com", "http://x.com",
+                              "x.com#", "two words"})
+        EXPECT_TRUE(PackConfig::addressOn(host(bad), path).isEmpty()) << qPrintable(bad);
+    EXPECT_TRUE(PackConfig::addressOn(HarbrixKit::OwnerConfig(), path).isEmpty());
 
-    EXPECT_TRUE(PackConfig::keyFrom("").isNull());
-    EXPECT_TRUE(PackConfig::keyFrom("PLACEHOLDER").isNull());
-    QByteArray raw(32, 'k');
-    EXPECT_FALSE(PackConfig::keyFrom(QString::fromLatin1(raw.toBase64())).isNull());
-    EXPECT_DEATH((void) PackConfig::keyFrom("c2hvcnQ="), "TarvockPackKey");
+    const auto key = [](const QString &value) {
+        return HarbrixKit::OwnerConfig(QVariantMap{{"TarvockPackKey", value}});
+    };
+    EXPECT_TRUE(PackConfig::keyFrom(HarbrixKit::OwnerConfig()).isNull());
+    EXPECT_TRUE(PackConfig::keyFrom(key("PLACEHOLDER")).isNull());
+    EXPECT_FALSE(PackConfig::keyFrom(key(QString::fromLatin1(QByteArray(32, 'k').toBase64()))).isNull());
+    EXPECT_DEATH((void) PackConfig::keyFrom(key("c2hvcnQ=")), "TarvockPackKey");
 }
 
 TEST(PackConfig, TheShippedInfoPlistLeavesHostAndKeyUnset)
