@@ -115,7 +115,7 @@ QString identifierOf(const QVariantMap &info, const QString &bundle)
     return name;
 }
 
-QString cdhashOf(const QString &identifier, const QVariantMap &entitlements, const QByteArray &executable,
+QByteArray cdhashOf(const QString &identifier, const QVariantMap &entitlements, const QByteArray &executable,
                  const QByteArray &info, const QByteArray &resources)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -126,10 +126,10 @@ QString cdhashOf(const QString &identifier, const QVariantMap &entitlements, con
     hash.addData(executable);
     hash.addData(info);
     hash.addData(resources);
-    return QString::fromLatin1(hash.result().left(20).toHex());
+    return hash.result().left(20);
 }
 
-std::optional<QString> cdhashOfBundle(const QString &bundle, const QString &identifier,
+std::optional<QByteArray> cdhashOfBundle(const QString &bundle, const QString &identifier,
                                       const QVariantMap &entitlements)
 {
     const std::optional<QVariantMap> info = infoOf(bundle);
@@ -199,7 +199,7 @@ Info sign(const QString &bundle, const QVariantMap &entitlements, const QStringL
     if (!file.open(QIODevice::WriteOnly) || file.write(PropertyList::toXml(resources)) < 0 || !file.commit())
         throw SystemError(EIO, QStringLiteral("cannot write the seal: ") + file.errorString(), path);
 
-    const std::optional<QString> cdhash = cdhashOfBundle(bundle, identifier, entitlements);
+    const std::optional<QByteArray> cdhash = cdhashOfBundle(bundle, identifier, entitlements);
     if (!cdhash)
         throw SystemError(EIO, QStringLiteral("cannot read back the seal"), bundle);
     return Info{identifier, entitlements, flags, *cdhash};
@@ -249,7 +249,7 @@ std::optional<Info> read(const QString &bundle)
             return std::nullopt;
         info.flags.append(flag.toString());
     }
-    const std::optional<QString> cdhash = cdhashOfBundle(bundle, info.identifier, info.entitlements);
+    const std::optional<QByteArray> cdhash = cdhashOfBundle(bundle, info.identifier, info.entitlements);
     if (!cdhash)
         return std::nullopt;
     info.cdhash = *cdhash;

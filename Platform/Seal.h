@@ -21,7 +21,7 @@ struct Info
     QString identifier;
     QVariantMap entitlements;
     QStringList flags;
-    QString cdhash; // 40 lower-case hexadecimal characters
+    QByteArray cdhash; // 20 bytes
 
     bool operator==(const Info &) const = default;
 };

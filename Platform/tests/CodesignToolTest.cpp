@@ -63,7 +63,7 @@ TEST(CodesignTool, SignsAndVerifiesWithThePlatformCommandLines)
     EXPECT_EQ(seal->identifier, QStringLiteral("com.example.tool"));
     EXPECT_EQ(seal->flags, QStringList{QStringLiteral("runtime")});
     EXPECT_TRUE(seal->entitlements.value(QStringLiteral("com.apple.security.device.camera")).toBool());
-    EXPECT_TRUE(signing.output.contains(seal->cdhash)) << "reports what it did";
+    EXPECT_TRUE(signing.output.contains(QString::fromLatin1(seal->cdhash.toHex()))) << "reports what it did";
 
     EXPECT_EQ(codesign({QStringLiteral("-v"), QStringLiteral("--strict"), bundle}).status, 0);
 

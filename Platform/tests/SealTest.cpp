@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,7 +49,7 @@ TEST(Seal, SignedBundleHoldsAndReadsBack)
     EXPECT_EQ(info.identifier, QStringLiteral("com.example.app"));
     EXPECT_EQ(info.entitlements, camera);
     EXPECT_EQ(info.flags, QStringList{QStringLiteral("runtime")});
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{40}$")).match(info.cdhash).hasMatch()) << info.cdhash.toStdString();
+    EXPECT_EQ(info.cdhash.size(), 20);
     EXPECT_FALSE(Seal::problem(bundle).has_value());
     EXPECT_EQ(Seal::read(bundle), info);
     EXPECT_TRUE(PropertyList::readDictionary(Seal::resourcesPath(bundle)).has_value());
@@ -98,7 +97,7 @@ TEST(Seal, CdhashFollowsIdentifierEntitlementsAndFiles)
     const QString a = makeBundle(dir.path() + QStringLiteral("/a"), QStringLiteral("com.example.a"));
     const QString b = makeBundle(dir.path() + QStringLiteral("/b"), QStringLiteral("com.example.b"));
 
-    const QString first = Seal::sign(a, camera, {}, false).cdhash;
+    const QByteArray first = Seal::sign(a, camera, {}, false).cdhash;
     EXPECT_EQ(Seal::sign(a, camera, {}, true).cdhash, first) << "sealing the same files again gives the same hash";
     EXPECT_NE(Seal::sign(b, camera, {}, false).cdhash, first);
     EXPECT_NE(Seal::sign(a, {}, {}, true).cdhash, first);

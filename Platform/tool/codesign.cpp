@@ -103,7 +103,7 @@ int sign(const Command &command)
         try {
             const Platform::Seal::Info info = Platform::Seal::sign(bundle, entitlements, command.flags, command.force);
             say(QStringLiteral("%1: sealed ad hoc as %2, cdhash %3, flags [%4], entitlements [%5]")
-                    .arg(bundle, info.identifier, info.cdhash, info.flags.join(u','),
+                    .arg(bundle, info.identifier, QString::fromLatin1(info.cdhash.toHex()), info.flags.join(u','),
                          info.entitlements.keys().join(u',')));
         } catch (const Platform::SystemError &error) {
             say(QStringLiteral("%1: %2").arg(bundle, error.message()));
