@@ -2,6 +2,8 @@
 #include "HarbrixKit/JSONDecodeError.h"
 #include "HarbrixKit/KitResources.h"
 
+#include "Platform/Bundle.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
