@@ -2,6 +2,7 @@
 #include "HarbrixKit/KitResources.h"
 #include "HarbrixKit/Permission.h"
 #include "HarbrixKit/Product.h"
+#include "HarbrixKit/Shortcut.h"
 #include "HarbrixKit/StringsTable.h"
 #include "HarbrixKit/TickState.h"
 
@@ -161,6 +162,13 @@ TEST(Copy, ATranslationReplacesTheWholeFormat)
     EXPECT_EQ(Copy::Settings::supportSubject(clip), QStringLiteral("Clip support")) << "plain texts stay English";
     EXPECT_EQ(Copy::Diagnostics::mailSubject("Clip", "1", "2"), QStringLiteral("Clip report 1 (2)"));
     EXPECT_EQ(Copy::switchOn(), QStringLiteral("On")) << "keys missing from the table keep their default";
+}
+
+TEST(Copy, SpokenShortcutsUseTheCatalogue)
+{
+    const Translated table({{"key.option", "Wahl"}, {"key.left", "Links"}});
+    EXPECT_EQ((Shortcut{123, Shortcut::Modifiers::option | Shortcut::Modifiers::command}).spokenText(),
+              QStringLiteral("Wahl-Command-Links"));
 }
 
 TEST(Copy, ListsFollowTheFormattingLocaleNotTheUsers)
