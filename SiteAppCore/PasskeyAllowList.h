@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace SiteAppCore {
+
+class Files;
+struct MadeApp;
+
+// The made apps that may use the passkey agent: one JSON file of rows, each
+// protected by an HMAC-SHA256 under a key only this application holds. Every
+// operation reads the file afresh; writes replace it whole.
+class PasskeyAllowList
+{
+public:
+    struct Row
+    {
+        QString bundleId;
+        QString cdhash; // lower-case hex
+        QString bundle; // path of the app's bundle
+        QString home;   // the app's address
+        QStringList kept;
+        QString mac;    // Base64 HMAC-SHA256 of message()
+
+        // No field holds a unit or record separator, so message() is unambiguous.
+        [[nodiscard]] bool isClean() const;
+        [[nodiscard]] QByteArray message() const;
+        // Whether the origin's host belongs to the app's home site or kept sites.
+        [[nodiscard]] bool allows(const QString &origin) const;
+
+        bool operator==(const Row &) const = default;
+    };
+
+    PasskeyAllowList(std::shared_ptr<Files> files, QString file, QByteArray key);
+
+    [[nodiscard]] const std::shared_ptr<Files> &files() const { return m_files; }
+    [[nodiscard]] QString file() const { return m_file; }
+    [[nodiscard]] QByteArray key() const { return m_key; }
+
+    // The rows whose MAC verifies, in file order; empty when the file is
+    // missing or is not an array of complete rows.
+    [[nodiscard]] QList<Row> rows() const;
+    [[nodiscard]] std::optional<Row> row(const QString &bundleId, const QString &cdhash) const;
+
+    // Writers in one process take turns; each write replaces the file
+    // atomically and keeps only rows whose bundle still exists. They throw
+    // what Files::write throws.
+    void put(const Row &row);
+    void remove(const QString &bundleId);
+    // Rewrites the app's row, when it has one, with its current address and kept sites.
+    void refresh(const MadeApp &app);
+
+private:
+    [[nodiscard]] QByteArray mac(const Row &row) const;
+    [[nodiscard]] bool verifies(const Row &row) const;
+    void save(const QList<Row> &rows);
+    void putUnlocked(const Row &row);
+
+    std::shared_ptr<Files> m_files;
+    QString m_file;
+    QByteArray m_key;
+};
+
+} // namespace SiteAppCore
