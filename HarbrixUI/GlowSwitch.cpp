@@ -1,5 +1,6 @@
 #include "HarbrixUI/GlowSwitch.h"
 
+#include "HarbrixKit/Copy.h"
 #include "HarbrixUI/Accent.h"
 #include "HarbrixUI/Env.h"
 #include "HarbrixUI/Fonts.h"
@@ -25,16 +26,6 @@ constexpr qreal stackSpacing = 12;
 constexpr qreal spacerMinimum = 8;
 constexpr qreal focusRingGap = 2;
 constexpr qreal focusRingWidth = 2;
-
-QString switchOn()
-{
-    return QStringLiteral("On");
-}
-
-QString switchOff()
-{
-    return QStringLiteral("Off");
-}
 
 QPainterPath capsulePath(const QRectF &rect)
 {
@@ -104,7 +95,7 @@ QSize GlowSwitch::minimumSizeHint() const
 
 QString GlowSwitch::accessibleValue() const
 {
-    return isChecked() ? switchOn() : switchOff();
+    return isChecked() ? HarbrixKit::Copy::switchOn() : HarbrixKit::Copy::switchOff();
 }
 
 void GlowSwitch::paintEvent(QPaintEvent *)
