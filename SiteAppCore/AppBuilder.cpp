@@ -50,10 +50,11 @@ QString iconOf(const QString &bundle)
     return bundle + QStringLiteral("/Contents/Resources/AppIcon.icns");
 }
 
-QString textOf(const QVariantMap &dictionary, const QString &key)
+// The template's TarvockShellVersion when it is a text, else "0".
+QString versionOf(const QVariantMap &info)
 {
-    const QVariant value = dictionary.value(key);
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    const QVariant value = info.value(QStringLiteral("TarvockShellVersion"));
+    return value.typeId() == QMetaType::QString ? value.toString() : QStringLiteral("0");
 }
 
 bool isProcessId(const QString &text, qint64 &pid)
@@ -117,9 +118,7 @@ QString AppBuilder::optionsURL(const QString &bundleId) const
 QString AppBuilder::shellVersion() const
 {
     const std::optional<QVariantMap> info = files->readPropertyList(infoPlistOf(shell));
-    if (!info || info->value(QStringLiteral("TarvockShellVersion")).typeId() != QMetaType::QString)
-        return QStringLiteral("0");
-    return info->value(QStringLiteral("TarvockShellVersion")).toString();
+    return info ? versionOf(*info) : QStringLiteral("0");
 }
 
 bool AppBuilder::rebuilds(const AppSpec &before, const AppSpec &after, bool newIcon)
@@ -205,9 +204,7 @@ MadeApp AppBuilder::make(const AppSpec &spec, const QByteArray &icon, const QStr
     std::optional<QVariantMap> info = files->readPropertyList(infoPlistOf(shell));
     if (!info)
         fail(MakeError::shellMissing);
-    QString version = textOf(*info, QStringLiteral("TarvockShellVersion"));
-    if (info->value(QStringLiteral("TarvockShellVersion")).typeId() != QMetaType::QString)
-        version = QStringLiteral("0");
+    const QString version = versionOf(*info);
 
     const QString identifier = bundleId(spec);
     const QString destination = join(folder, appFileName(spec));

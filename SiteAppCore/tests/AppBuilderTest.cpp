@@ -461,6 +461,15 @@ TEST_F(AppBuilderTest, SavingSettingsOnlyLeavesTheBundleAlone)
     EXPECT_EQ(files->calls(), (QList<RecordingFiles::Call>{{QStringLiteral("write"), builder().optionsURL(app.bundleId)}}));
     EXPECT_EQ(passkeys().rows().value(0).home, edited.address) << "the row follows the address";
 
+    auto listFiles = std::make_shared<RecordingFiles>();
+    listFiles->failOn(QStringLiteral("write"), QStringLiteral("passkey-apps.json"));
+    AppBuilder failingList = builder();
+    failingList.passkeys = passkeys(listFiles);
+    edited.zoom = 2;
+    EXPECT_EQ(failingList.save(edited, app, std::nullopt).spec, edited) << "a row that cannot be refreshed fails nothing";
+    EXPECT_EQ(listFiles->calls(QStringLiteral("write")).size(), 1);
+    EXPECT_EQ(optionsOf(app.bundleId), edited);
+
     files->failOn(QStringLiteral("write"), QStringLiteral("options.json"));
     EXPECT_EQ(makeErrorOf([&] { (void) builder().save(app.spec, app, std::nullopt); }), MakeError::optionsFailed);
 }
