@@ -14,8 +14,8 @@ namespace HarbrixKit {
 // throwing JSONDecodeError when the JSON has another shape.
 template<typename Value>
 concept JSONStorable = requires(const Value &value, const QJsonValue &json) {
-    { value.toJSON() } -> std::convertible_to<QJsonValue>;
-    { Value::fromJSON(json) } -> std::same_as<Value>;
+    { value.toJson() } -> std::convertible_to<QJsonValue>;
+    { Value::fromJson(json) } -> std::same_as<Value>;
 };
 
 // The file operations of JSONFileStore that do not depend on the value's type.
@@ -61,14 +61,14 @@ public:
         if (!data)
             return std::nullopt;
         try {
-            return Value::fromJSON(JSONValue::parse(*data));
+            return Value::fromJson(JSONValue::parse(*data));
         } catch (const JSONDecodeError &error) {
             m_file.quarantine(error.message());
             return std::nullopt;
         }
     }
 
-    void save(const Value &value) const { m_file.write(JSONValue::serialize(value.toJSON())); }
+    void save(const Value &value) const { m_file.write(JSONValue::serialize(value.toJson())); }
     void remove() const { m_file.remove(); }
     void quarantine(const QString &decodeError) const { m_file.quarantine(decodeError); }
 

@@ -1,5 +1,6 @@
 #include "HarbrixKit/Shortcut.h"
 
+#include "HarbrixKit/Copy.h"
 #include "HarbrixKit/KeyNames.h"
 
 #include <QJsonValue>
@@ -40,9 +41,9 @@ const QList<ModifierRow> &modifierTable()
 const Shortcut::Modifiers shortcutModifiers = Shortcut::Modifiers::control | Shortcut::Modifiers::option
                                               | Shortcut::Modifiers::command;
 
-QString keyText(const QString &, const QString &english)
+QString keyText(const QString &key, const QString &english)
 {
-    return english;
+    return Copy::text(key, english);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "SiteAppCore/PasskeyAgent.h"
 
 #include "Platform/Bundle.h"
+#include "SiteAppCore/DiskFiles.h"
 #include "SiteAppCore/Keychain.h"
 #include "SiteAppCore/SecretServiceKeychain.h"
 
@@ -54,6 +55,12 @@ std::optional<PasskeyAllowList> allowList(const QString &support, Keychain &keyc
         return std::nullopt;
     const QString file = support + u'/' + bundleIdentifier() + QStringLiteral("/passkey-apps.json");
     return PasskeyAllowList(std::move(files), file, *key);
+}
+
+std::optional<PasskeyAllowList> allowList(const QString &support)
+{
+    SecretServiceKeychain keychain;
+    return allowList(support, keychain, std::make_shared<DiskFiles>(false));
 }
 
 } // namespace SiteAppCore::PasskeyAgent

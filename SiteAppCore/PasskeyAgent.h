@@ -30,6 +30,8 @@ namespace PasskeyAgent {
 // The allow list "<support>/<bundle id>/passkey-apps.json"; absent without a key.
 [[nodiscard]] std::optional<PasskeyAllowList> allowList(const QString &support, Keychain &keychain,
                                                         std::shared_ptr<Files> files);
+// The same with the Secret Service and the disk (deleting, never trashing).
+[[nodiscard]] std::optional<PasskeyAllowList> allowList(const QString &support);
 
 } // namespace PasskeyAgent
 } // namespace SiteAppCore

@@ -52,7 +52,8 @@ enum class Edit { zoom, reload, home, links, nextOpen, keys, onTop, login, count
 [[nodiscard]] QString userStyle(const AppSpec &spec);
 
 // The page left last time when it may be reopened, else the address.
-[[nodiscard]] std::optional<QUrl> startURL(const std::optional<QString> &lastPage, const AppSpec &spec);
+[[nodiscard]] std::optional<QUrl> startURL(const std::optional<QString> &lastPage,
+                                         const AppSpec &spec);
 
 // The zoom within 0.5 to 2.
 [[nodiscard]] double zoom(const AppSpec &spec);

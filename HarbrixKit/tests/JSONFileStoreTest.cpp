@@ -21,12 +21,12 @@ struct Note
     QString text;
     QDateTime when;
 
-    [[nodiscard]] QJsonValue toJSON() const
+    [[nodiscard]] QJsonValue toJson() const
     {
         return QJsonObject{{QStringLiteral("when"), JSONValue::date(when)}, {QStringLiteral("text"), text}};
     }
 
-    [[nodiscard]] static Note fromJSON(const QJsonValue &json)
+    [[nodiscard]] static Note fromJson(const QJsonValue &json)
     {
         const QJsonObject object = JSONValue::object(json, QStringLiteral("the note"));
         return {JSONValue::string(object, QStringLiteral("text")), JSONValue::date(object, QStringLiteral("when"))};

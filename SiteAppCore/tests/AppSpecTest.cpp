@@ -1,4 +1,5 @@
 #include "SiteAppCore/AppSpec.h"
+#include "Printing.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>

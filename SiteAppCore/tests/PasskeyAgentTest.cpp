@@ -1,13 +1,16 @@
 #include "SiteAppCore/PasskeyAgent.h"
 
-#include "SiteAppCore/Files.h"
+#include "SiteAppCore/DiskFiles.h"
 #include "SiteAppCore/Keychain.h"
 #include "SiteAppCore/SecretServiceKeychain.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <qt6keychain/keychain.h>
@@ -151,6 +154,32 @@ TEST(PasskeyAgent, AllowListLivesInTheApplicationsSupportFolder)
               QStringLiteral("/home/u/.local/share/com.quelmerid.harbrix.tarvock/passkey-apps.json"));
     EXPECT_EQ(list->key(), keychain.items.value(keyItem).data);
     EXPECT_EQ(list->files(), files);
+}
+
+TEST(PasskeyAgent, AllowListKeepsItsFileOnDisk)
+{
+    QTemporaryDir support;
+    const QString bundle = support.filePath(QStringLiteral("Mail.app"));
+    ASSERT_TRUE(QDir().mkpath(bundle));
+    MemoryKeychain keychain;
+    std::optional<PasskeyAllowList> maker =
+        PasskeyAgent::allowList(support.path(), keychain, std::make_shared<DiskFiles>(false));
+    ASSERT_TRUE(maker.has_value());
+
+    const PasskeyAllowList::Row row{QStringLiteral("com.quelmerid.harbrix.tarvock.app.mail"),
+                                    QStringLiteral("ab12"), bundle,
+                                    QStringLiteral("https://mail.example.com/"), {}, {}};
+    maker->put(row);
+    EXPECT_TRUE(QFileInfo::exists(maker->file()));
+
+    // The agent, a second value over the same keychain item, sees the row.
+    const std::optional<PasskeyAllowList> agent =
+        PasskeyAgent::allowList(support.path(), keychain, std::make_shared<DiskFiles>(false));
+    ASSERT_TRUE(agent.has_value());
+    const std::optional<PasskeyAllowList::Row> found = agent->row(row.bundleId, QStringLiteral("AB12"));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->bundle, bundle);
+    EXPECT_TRUE(found->allows(QStringLiteral("https://login.example.com")));
 }
 
 TEST(PasskeyAgent, KeyGoesThroughTheSecretService)

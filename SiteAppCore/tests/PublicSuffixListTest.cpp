@@ -2,8 +2,11 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace SiteAppCore;
 
@@ -165,4 +168,23 @@ TEST(PublicSuffixList, SharedListIsTheShippedResource)
     EXPECT_EQ(registrableDomain(QStringLiteral("a.b.example.co.uk")), QStringLiteral("example.co.uk"));
     EXPECT_EQ(registrableDomain(QStringLiteral("docs.user.github.io")), QStringLiteral("user.github.io"));
     EXPECT_EQ(registrableDomain(QStringLiteral("www.city.kobe.jp")), QStringLiteral("city.kobe.jp"));
+}
+
+TEST(PublicSuffixList, UnicodeRulesOfTheShippedListMatchTheirIdnaForm)
+{
+    QFile file(publicSuffixListPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    int checked = 0;
+    for (const QString &line : text.split(u'\n')) {
+        if (line.startsWith(QStringLiteral("//")))
+            continue;
+        for (const QString &label : line.trimmed().split(u'.', Qt::SkipEmptyParts)) {
+            if (std::all_of(label.begin(), label.end(), [](QChar c) { return c.unicode() < 0x80; }))
+                continue;
+            EXPECT_EQ(normalizeSuffixRule(label), QString::fromLatin1(QUrl::toAce(label))) << qPrintable(label);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
 }

@@ -2,6 +2,7 @@
 
 #include "SiteAppCore/AppSpec.h"
 #include "SiteAppCore/MadeBy.h"
+#include "Printing.h"
 
 #include "Platform/DistributedNotification.h"
 

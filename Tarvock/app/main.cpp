@@ -1,5 +1,5 @@
-#include "HarbrixKit/Failure.h"
-#include "Platform/Bundle.h"
+#include "HarbrixKit/OwnerConfig.h"
+#include "HarbrixKit/Product.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -11,10 +11,7 @@ int main(int argc, char **argv)
             return 0;
     }
     QApplication app(argc, argv);
-    const Platform::Bundle &bundle = Platform::Bundle::main();
-    QString name = bundle.infoString(QStringLiteral("CFBundleDisplayName"));
-    if (name.isEmpty())
-        name = QStringLiteral("Tarvock");
+    const QString name = HarbrixKit::Product::from(HarbrixKit::OwnerConfig::main()).name;
     QApplication::setApplicationName(name);
     QMainWindow window;
     window.setWindowTitle(name);
