@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "PackTesting.h"
 #include "TlsTestServer.h"
 
@@ -269,9 +270,7 @@ TEST(GalleryPack, APackWithoutFilesInstallsItsManifestAndSignature)
     const PackFeed<GalleryPack> feed{server.url(folder + GalleryPack::manifestName()), signer.publicKey(),
                                      GalleryPack::sharedFolder(dir.path()),
                                      std::make_shared<FeedFetch>(server.authorities())};
-    const QFuture<PackFeedOutcome> outcome = feed.check(GalleryPack::builtInFolder());
-    ASSERT_TRUE(waitFor(outcome));
-    EXPECT_EQ(outcome.result(), PackFeedOutcome::installed(4));
+    EXPECT_EQ(await(feed.check(GalleryPack::builtInFolder())), PackFeedOutcome::installed(4));
     EXPECT_EQ(QDir(dir.path() + "/Tarvock/Gallery/4").entryList(QDir::Files, QDir::Name),
               (QStringList{"gallery-manifest.json", "gallery-manifest.sig"}));
 }

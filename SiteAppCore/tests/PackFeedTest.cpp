@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "PackTesting.h"
 #include "TlsTestServer.h"
 
@@ -49,9 +50,9 @@ protected:
     {
         const PackFeed<BlockPack> feed{server.url(serverFolder + BlockPack::manifestName()), signer.publicKey(), shared,
                                        fetch};
-        const QFuture<Outcome> future = feed.check(bundled);
-        EXPECT_TRUE(waitFor(future));
-        return future.isFinished() && future.resultCount() == 1 ? future.result() : Outcome{Outcome::Kind::offline, -1};
+        const std::optional<Outcome> outcome = await(feed.check(bundled), std::chrono::seconds(30));
+        EXPECT_TRUE(outcome) << "the check finishes";
+        return outcome.value_or(Outcome{Outcome::Kind::offline, -1});
     }
 
     QStringList entries() const
@@ -216,9 +217,7 @@ TEST_F(PackFeedTest, WithoutAContentServerACheckIsOfflineWithoutFetching)
 {
     EXPECT_TRUE(PackFeed<BlockPack>::address().isEmpty());
     const PackFeed<BlockPack> feed{PackFeed<BlockPack>::address(), signer.publicKey(), shared, fetch};
-    const QFuture<Outcome> future = feed.check({});
-    ASSERT_TRUE(waitFor(future));
-    EXPECT_EQ(future.result(), Outcome::offline());
+    EXPECT_EQ(await(feed.check({})), Outcome::offline());
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -227,9 +226,8 @@ TEST_F(PackFeedTest, TheFetcherSendsItsHeadersAndKeepsNoCookies)
     server.serve("/first", {200, "one", {{"Set-Cookie", "session=abc; Path=/"}}});
     server.serve("/second", {200, "two", {}});
     for (const char *path : {"/first", "/second"}) {
-        const auto future = fetch->fetch(server.url(path));
-        ASSERT_TRUE(waitFor(future));
-        ASSERT_TRUE(std::holds_alternative<SiteFetch::Answer>(future.result()));
+        const auto result = await(fetch->fetch(server.url(path)));
+        ASSERT_TRUE(result && std::holds_alternative<SiteFetch::Answer>(*result));
     }
     ASSERT_EQ(server.requests().size(), 2);
     const QByteArray head = server.requests()[1].head.toLower();
@@ -237,10 +235,9 @@ TEST_F(PackFeedTest, TheFetcherSendsItsHeadersAndKeepsNoCookies)
     EXPECT_TRUE(head.contains("\r\naccept-language: *\r\n"));
     EXPECT_FALSE(head.contains("cookie"));
 
-    const auto missing = fetch->fetch(server.url("/missing"));
-    ASSERT_TRUE(waitFor(missing));
-    const SiteFetch::Result result = missing.result();
-    const auto *answer = std::get_if<SiteFetch::Answer>(&result);
+    const auto missing = await(fetch->fetch(server.url("/missing")));
+    ASSERT_TRUE(missing);
+    const auto *answer = std::get_if<SiteFetch::Answer>(&*missing);
     ASSERT_TRUE(answer) << "a status other than 200 is still an answer";
     EXPECT_EQ(answer->response.statusCode, 404);
 }
@@ -250,14 +247,14 @@ TEST_F(PackFeedTest, TheFetcherTakesOnlyHttpsFromATrustedServer)
     server.serve("/file", {200, "one", {}});
     QUrl plain = server.url("/file");
     plain.setScheme("http");
-    const auto refused = fetch->fetch(plain);
-    ASSERT_TRUE(waitFor(refused));
-    EXPECT_TRUE(std::holds_alternative<SiteFetch::Error>(refused.result()));
+    const auto refused = await(fetch->fetch(plain));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(std::holds_alternative<SiteFetch::Error>(*refused));
 
     FeedFetch untrusting;
-    const auto untrusted = untrusting.fetch(server.url("/file"));
-    ASSERT_TRUE(waitFor(untrusted));
-    EXPECT_TRUE(std::holds_alternative<SiteFetch::Error>(untrusted.result()));
+    const auto untrusted = await(untrusting.fetch(server.url("/file")));
+    ASSERT_TRUE(untrusted);
+    EXPECT_TRUE(std::holds_alternative<SiteFetch::Error>(*untrusted));
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

@@ -1,16 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QEventLoop>
-#include <QFuture>
-#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslServer>
-#include <QTimer>
 #include <QUrl>
 
 // An HTTPS server on 127.0.0.1 for tests, with a certificate authority made
@@ -50,17 +46,3 @@ private:
     QHash<QSslSocket *, QByteArray> m_buffers;
     QSslServer m_server; // last, so its sockets go before what they use
 };
-
-// Runs the event loop until the future has finished (20 s at most).
-template<typename T>
-bool waitFor(const QFuture<T> &future)
-{
-    QEventLoop loop;
-    QFutureWatcher<T> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    if (!future.isFinished())
-        loop.exec();
-    return future.isFinished();
-}
