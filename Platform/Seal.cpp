@@ -47,7 +47,7 @@ std::optional<QByteArray> hashOf(const QString &path)
 Tree walk(const QString &bundle)
 {
     Tree tree;
-    const QDir contents(contentsOf(bundle));
+    const QDir contents(QFileInfo(contentsOf(bundle)).absoluteFilePath());
     QDirIterator it(contents.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {

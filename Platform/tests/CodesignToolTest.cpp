@@ -18,9 +18,10 @@ struct ToolRun
     QString output;
 };
 
-ToolRun codesign(const QStringList &arguments)
+ToolRun codesign(const QStringList &arguments, const QString &folder = QString())
 {
     QProcess process;
+    process.setWorkingDirectory(folder);
     process.start(QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/Helpers/codesign"), arguments);
     process.waitForFinished();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -103,4 +104,16 @@ TEST(CodesignTool, RefusesWhatItCannotDo)
 
     ASSERT_EQ(codesign({QStringLiteral("--sign"), QStringLiteral("-"), bundle}).status, 0);
     EXPECT_EQ(codesign({QStringLiteral("--sign"), QStringLiteral("-"), bundle}).status, 1) << "signed already, no --force";
+}
+
+TEST(CodesignTool, TakesBundlesByRelativePath)
+{
+    QTemporaryDir dir;
+    makeBundle(dir.path());
+    const QString relative = QStringLiteral("Tool.app");
+    ASSERT_EQ(codesign({QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), relative}, dir.path()).status, 0);
+    const ToolRun check = codesign({QStringLiteral("-v"), relative}, dir.path());
+    EXPECT_EQ(check.status, 0) << check.output.toStdString();
+    EXPECT_EQ(Seal::read(dir.filePath(relative))->identifier, QStringLiteral("com.example.tool"));
+    EXPECT_FALSE(Seal::problem(dir.filePath(QStringLiteral("Tool.app"))).has_value());
 }

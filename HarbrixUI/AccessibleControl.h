@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+namespace HarbrixUI {
+
+// What a kit control tells assistive technologies. A widget that inherits
+// this is described by the kit's accessible interface: the role below, its
+// accessible name (else the label below, else a button's text), the value
+// below, and for buttons the checked and pressed states and a press or
+// toggle action. Call installAccessibility() once before the first query;
+// every kit control does so when it is made.
+class AccessibleControl
+{
+public:
+    virtual ~AccessibleControl() = default;
+
+    [[nodiscard]] virtual QAccessible::Role accessibleRole() const = 0;
+    [[nodiscard]] virtual QString accessibleLabel() const { return {}; }
+    [[nodiscard]] virtual QString accessibleValue() const { return {}; }
+
+    static void installAccessibility();
+};
+
+} // namespace HarbrixUI

@@ -1,0 +1,59 @@
+#include "HarbrixUI/Bump.h"
+
+#include "HarbrixUI/Modifiers.h"
+#include "HarbrixUI/Motion.h"
+#include "HarbrixUI/ReduceMotion.h"
+#include "HarbrixUI/Transition.h"
+
+#include <QWidget>
+
+namespace HarbrixUI {
+
+namespace {
+
+constexpr double riseSeconds = 0.1;
+constexpr double fallSeconds = 0.25;
+
+} // namespace
+
+Bump::Bump(QWidget *widget, qreal peak)
+    : QObject(widget)
+    , m_widget(widget)
+    , m_peak(peak)
+    , m_scale(new Transition(widget, 1))
+{
+    connect(m_scale, &Transition::valueChanged, this, &Bump::apply);
+    connect(m_scale, &Transition::finished, this, [this] {
+        if (!m_rising)
+            return;
+        m_rising = false;
+        m_scale->animateTo(1, Motion::pop().retimed(fallSeconds));
+    });
+}
+
+void Bump::trigger()
+{
+    if (ReduceMotion::of(m_widget).value())
+        return;
+    m_rising = true;
+    m_scale->animateTo(m_peak, Motion::pop().retimed(riseSeconds));
+}
+
+qreal Bump::scale() const
+{
+    return m_scale->value();
+}
+
+void Bump::apply()
+{
+    Modifiers::Part part;
+    part.scaleX = part.scaleY = m_scale->value();
+    Modifiers::of(m_widget)->set(this, part);
+}
+
+Bump *bump(QWidget *widget, qreal scale)
+{
+    return new Bump(widget, scale);
+}
+
+} // namespace HarbrixUI

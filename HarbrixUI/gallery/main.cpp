@@ -1,0 +1,214 @@
+// The kit gallery: draws every control of the kit in the light and the dark
+// appearance into PNG files, so the kit can be reviewed without running the
+// application.
+//
+//     HarbrixUIGallery <output folder>
+
+#include "HarbrixKit/AccentPair.h"
+#include "HarbrixUI/Accent.h"
+#include "HarbrixUI/Appearance.h"
+#include "HarbrixUI/Backdrop.h"
+#include "HarbrixUI/Card.h"
+#include "HarbrixUI/DangerButton.h"
+#include "HarbrixUI/DangerIconLabel.h"
+#include "HarbrixUI/Env.h"
+#include "HarbrixUI/Fonts.h"
+#include "HarbrixUI/GlowSwitch.h"
+#include "HarbrixUI/HoverLift.h"
+#include "HarbrixUI/PillButton.h"
+#include "HarbrixUI/SectionLabel.h"
+#include "HarbrixUI/Symbol.h"
+#include "HarbrixUI/Tokens.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+using namespace HarbrixUI;
+
+namespace {
+
+constexpr qreal scale = 2;
+
+void press(QAbstractButton *button)
+{
+    const QPointF centre = QRectF(button->rect()).center();
+    QMouseEvent event(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &event);
+}
+
+QHBoxLayout *row(QVBoxLayout *column, const QString &title)
+{
+    column->addSpacing(Space::s);
+    column->addWidget(new SectionLabel(title));
+    auto *line = new QHBoxLayout;
+    line->setSpacing(int(Space::m));
+    column->addLayout(line);
+    return line;
+}
+
+// A small square that paints one symbol in an ink.
+class SymbolTile final : public QWidget
+{
+public:
+    explicit SymbolTile(const QString &name)
+        : m_name(name)
+    {
+        setFixedSize(28, 28);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        Symbol::paint(painter, m_name, QRectF(rect()).adjusted(4, 4, -4, -4), Ink::danger().resolve(this));
+    }
+
+private:
+    QString m_name;
+};
+
+QWidget *sheet(Appearance appearance)
+{
+    auto *root = new Backdrop;
+    setAppearance(root, appearance);
+    setOffscreen(root, true);
+    setAccent(root, Accent(HarbrixKit::AccentPair::tarvock()));
+
+    auto *column = new QVBoxLayout(root);
+    column->setContentsMargins(int(Space::xl), int(Space::xl), int(Space::xl), int(Space::xl));
+    column->setSpacing(int(Space::s));
+
+    QHBoxLayout *line = row(column, QStringLiteral("Capsule buttons"));
+    line->addWidget(new PillButton(QStringLiteral("Cancel")));
+    line->addWidget(new PillButton(QStringLiteral("Make App"), {.prominent = true}));
+    line->addWidget(new PillButton(QStringLiteral("Show All"), {.large = true}));
+    line->addWidget(new PillButton(QStringLiteral("Get Started"), {.prominent = true, .large = true}));
+    line->addStretch();
+
+    line = row(column, QStringLiteral("Pressed and disabled"));
+    auto *pressedPlain = new PillButton(QStringLiteral("Pressed"));
+    auto *pressedProminent = new PillButton(QStringLiteral("Pressed"), {.prominent = true});
+    auto *offPlain = new PillButton(QStringLiteral("Disabled"));
+    auto *offProminent = new PillButton(QStringLiteral("Disabled"), {.prominent = true});
+    offPlain->setEnabled(false);
+    offProminent->setEnabled(false);
+    for (QWidget *button : {pressedPlain, pressedProminent, offPlain, offProminent})
+        line->addWidget(button);
+    line->addStretch();
+
+    line = row(column, QStringLiteral("Danger button"));
+    auto *danger = new DangerButton(QStringLiteral("Move to Trash"));
+    auto *dangerPressed = new DangerButton(QStringLiteral("Pressed"));
+    auto *dangerOff = new DangerButton(QStringLiteral("Disabled"));
+    dangerOff->setEnabled(false);
+    for (QWidget *button : {danger, dangerPressed, dangerOff})
+        line->addWidget(button);
+    line->addStretch();
+
+    line = row(column, QStringLiteral("Switches"));
+    auto *bare = new GlowSwitch(QStringLiteral("Bare"));
+    bare->setLabelsHidden(true);
+    auto *bareOn = new GlowSwitch(QStringLiteral("Bare on"));
+    bareOn->setLabelsHidden(true);
+    bareOn->setChecked(true);
+    line->addWidget(bare);
+    line->addWidget(bareOn);
+    line->addStretch();
+
+    auto *settings = new QWidget;
+    auto *settingsColumn = new QVBoxLayout(settings);
+    settingsColumn->setContentsMargins(int(Space::l), int(Space::m), int(Space::l), int(Space::m));
+    auto *login = new GlowSwitch(QStringLiteral("Open at login"));
+    auto *menuBar = new GlowSwitch(QStringLiteral("Show in the menu bar"));
+    menuBar->setChecked(true);
+    settingsColumn->addWidget(login);
+    settingsColumn->addWidget(menuBar);
+    card(settings, Radius::card);
+    row(column, QStringLiteral("Card with switches"))->addWidget(settings);
+
+    auto *lifted = new QWidget;
+    auto *liftedColumn = new QVBoxLayout(lifted);
+    liftedColumn->setContentsMargins(int(Space::l), int(Space::m), int(Space::l), int(Space::m));
+    liftedColumn->addWidget(new DangerIconLabel(QStringLiteral("exclamationmark.triangle.fill"),
+                                                QStringLiteral("That doesn't look like a web address. Try one "
+                                                               "like app.example.com.")));
+    card(lifted, Radius::card);
+    HoverLift *lift = hoverLift(lifted, Radius::card);
+    row(column, QStringLiteral("Warning line on a hovered card"))->addWidget(lifted);
+
+    line = row(column, QStringLiteral("Kit default accent and symbols"));
+    auto *kit = new QWidget;
+    setAccent(kit, Accent(HarbrixKit::AccentPair::kitDefault()));
+    auto *kitLine = new QHBoxLayout(kit);
+    // Room for the glows, which the container would clip.
+    kitLine->setContentsMargins(0, int(Space::m), int(Space::m), int(Space::m));
+    kitLine->setSpacing(int(Space::m));
+    kitLine->addWidget(new PillButton(QStringLiteral("Continue"), {.prominent = true}));
+    auto *kitSwitch = new GlowSwitch(QStringLiteral("On"));
+    kitSwitch->setLabelsHidden(true);
+    kitSwitch->setChecked(true);
+    kitLine->addWidget(kitSwitch);
+    line->addWidget(kit);
+    line->addWidget(new SymbolTile(QStringLiteral("exclamationmark.triangle.fill")));
+    line->addStretch();
+    column->addStretch();
+
+    root->resize(640, root->sizeHint().height() + int(Space::xl));
+    root->show();
+    const QList<QAbstractButton *> pressed{pressedPlain, pressedProminent, dangerPressed};
+    for (QAbstractButton *button : pressed)
+        press(button);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(lifted, &enter);
+    Q_UNUSED(lift);
+    return root;
+}
+
+bool render(QWidget *widget, const QString &path)
+{
+    QImage image((QSizeF(widget->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    widget->render(&image);
+    return image.save(path);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 2) {
+        err << "usage: HarbrixUIGallery <output folder>\n";
+        return 2;
+    }
+    const QDir folder(arguments.at(1));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        err << "cannot make " << folder.path() << "\n";
+        return 1;
+    }
+    const std::pair<Appearance, QString> sheets[] = {{Appearance::light, QStringLiteral("kit-light.png")},
+                                                     {Appearance::dark, QStringLiteral("kit-dark.png")}};
+    for (const auto &[appearance, name] : sheets) {
+        QWidget *root = sheet(appearance);
+        QCoreApplication::processEvents();
+        const QString path = folder.filePath(name);
+        if (!render(root, path)) {
+            err << "cannot write " << path << "\n";
+            return 1;
+        }
+        delete root;
+    }
+    return 0;
+}
