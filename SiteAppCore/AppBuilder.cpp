@@ -59,7 +59,8 @@ QString versionOf(const QVariantMap &info)
 
 bool isProcessId(const QString &text, qint64 &pid)
 {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    // Anchored at the very end: "$" alone would let a final line break through.
+    static const QRegularExpression decimal(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
     if (!decimal.match(text).hasMatch())
         return false;
     bool ok = false;

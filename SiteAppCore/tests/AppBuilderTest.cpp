@@ -380,6 +380,7 @@ TEST_F(AppBuilderTest, StaleStagingGoesAndLiveStagingStays)
         {QStringLiteral(".tarvock-staging-"), false},
         {QStringLiteral(".tarvock-staging-abc-1"), false},
         {QStringLiteral(".tarvock-staging-0-ABC"), false},
+        {QStringLiteral(".tarvock-staging-%1\n-ABC").arg(running.processId()), false},
         {QStringLiteral(".tarvock-staging-99999999999-ABC"), false},
         {QStringLiteral("Other.app"), true},
     };
