@@ -58,8 +58,9 @@ GlassField::GlassField(const QString &prompt, const QString &symbol, Kind kind, 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(int(padding), 0, int(padding), 0);
     row->setSpacing(int(spacing));
+    // Layouts put no spacing beside a spacer, so it carries its own.
     if (!symbol.isEmpty())
-        row->addSpacing(int(symbolSide));
+        row->addSpacing(int(symbolSide + spacing));
     row->addWidget(m_editor, 1);
     row->addWidget(m_clear);
 

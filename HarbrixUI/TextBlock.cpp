@@ -45,6 +45,21 @@ QStringList wrappedLines(const QString &text, const QFont &font, qreal width, in
     return lines;
 }
 
+qreal naturalWidth(const QString &text, const QFont &font)
+{
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font);
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setNumColumns(int(laid.size()));
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
+
 TextBlock::TextBlock(const QString &text, const QFont &font, const DynamicColor &ink, QWidget *parent)
     : QWidget(parent)
     , m_text(text)
@@ -106,11 +121,7 @@ qreal TextBlock::lineHeight() const
 
 QSize TextBlock::sizeHint() const
 {
-    qreal widest = 0;
-    const QFontMetricsF metrics(m_font);
-    for (const QString &paragraph : m_text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
-    const int width = std::min(int(std::ceil(widest)), maximumWidth());
+    const int width = std::min(int(std::ceil(naturalWidth(m_text, m_font))), maximumWidth());
     return {width, heightForWidth(width)};
 }
 
@@ -121,7 +132,9 @@ QSize TextBlock::minimumSizeHint() const
 
 int TextBlock::heightForWidth(int width) const
 {
-    const qsizetype count = std::max<qsizetype>(1, lines(width).size());
+    // Layouts ask with the width they have, which may pass the widest the
+    // block takes.
+    const qsizetype count = std::max<qsizetype>(1, lines(std::min(width, maximumWidth())).size());
     return int(std::ceil(count * lineHeight()));
 }
 

@@ -59,5 +59,7 @@ private:
 // The lines of `text` in `font` wrapped to `width`, at most `maximumLines`
 // of them (0: all), the last one elided when text is left over.
 [[nodiscard]] QStringList wrappedLines(const QString &text, const QFont &font, qreal width, int maximumLines);
+// The width `text` takes in `font` without wrapping: its widest line.
+[[nodiscard]] qreal naturalWidth(const QString &text, const QFont &font);
 
 } // namespace HarbrixUI
