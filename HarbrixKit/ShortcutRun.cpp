@@ -1,7 +1,7 @@
 #include "HarbrixKit/ShortcutRun.h"
+#include "HarbrixKit/NameOrder.h"
 
 #include <QCollator>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -60,13 +60,7 @@ QStringList parseList(const QString &output)
     }
     takeLine();
 
-    // The C locale compares code points only; file-name order needs a real one.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = HarbrixKit::nameCollator();
     std::stable_sort(names.begin(), names.end(),
                      [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
     return names;

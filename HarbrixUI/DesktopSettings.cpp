@@ -4,6 +4,7 @@
 #include "Platform/TestHost.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
@@ -35,6 +36,8 @@ QVariant unwrapped(QVariant value)
     return value;
 }
 
+} // namespace
+
 // Follows the portal's settings and the palette, and keeps the shared
 // settings up to date.
 class DesktopReader final : public QObject
@@ -51,7 +54,14 @@ public:
         if (!bus.isConnected())
             return;
         bus.connect(portalService, portalPath, portalSettings, QStringLiteral("SettingChanged"), this,
-                    SLOT(settingChanged(QString, QString, QDBusVariant)));
+                    SLOT(settingChanged(QDBusMessage)));
+        readAll();
+    }
+
+    void readAll()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            return;
         read(appearanceGroup, colorSchemeKey);
         read(gnomeGroup, gnomeAnimationsKey);
         read(kdeGroup, kdeAnimationKey);
@@ -68,10 +78,14 @@ protected:
         return false;
     }
 
-private slots:
-    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+public slots:
+    // Public, as the bus delivers its signals to public slots only; it takes
+    // the whole message, as the bus cannot hand a variant to a slot here.
+    void settingChanged(const QDBusMessage &message)
     {
-        take(group, key, unwrapped(value.variant()));
+        const QVariantList arguments = message.arguments();
+        if (arguments.size() == 3)
+            take(arguments.at(0).toString(), arguments.at(1).toString(), unwrapped(arguments.at(2)));
     }
 
 private:
@@ -125,22 +139,31 @@ private:
     bool m_kdeAnimationsOff = false;
 };
 
-} // namespace
-
 DesktopSettings::DesktopSettings()
 {
     if (Platform::TestHost::isActive() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     // Taken without notice: nothing can have read the settings yet.
-    const auto *reader = new DesktopReader(this);
-    m_appearance = reader->appearance();
-    m_reduceMotion = reader->reduceMotion();
+    m_reader = new DesktopReader(this);
+    m_appearance = m_reader->appearance();
+    m_reduceMotion = m_reader->reduceMotion();
 }
 
 DesktopSettings &DesktopSettings::shared()
 {
     static DesktopSettings *settings = new DesktopSettings;
     return *settings;
+}
+
+void DesktopSettings::followDesktop()
+{
+    if (m_reader) {
+        m_reader->readAll();
+        return;
+    }
+    m_reader = new DesktopReader(this);
+    setAppearance(m_reader->appearance());
+    setReduceMotion(m_reader->reduceMotion());
 }
 
 void DesktopSettings::setAppearance(Appearance appearance)

@@ -6,11 +6,14 @@
 
 namespace HarbrixUI {
 
+class DesktopReader;
+
 // What the desktop says about the look: light or dark, and whether the user
 // turned animations off. Read from the desktop portal (the appearance's
 // color-scheme, GNOME's enable-animations, KDE's animation speed) and followed
-// live; without a preference the palette's lightness decides. Under the test
-// host nothing is read: light, with motion, until a test sets otherwise.
+// live; without a preference the palette's lightness decides. Outside the
+// test host this starts on first use; under it the settings stay light, with
+// motion, until a test sets them or follows the desktop itself.
 class DesktopSettings final : public QObject
 {
     Q_OBJECT
@@ -25,12 +28,16 @@ public:
     void setAppearance(Appearance appearance);
     void setReduceMotion(bool reduce);
 
+    // Reads the desktop's settings now and follows them from then on.
+    void followDesktop();
+
 signals:
     void changed();
 
 private:
     DesktopSettings();
 
+    DesktopReader *m_reader = nullptr;
     Appearance m_appearance = Appearance::light;
     bool m_reduceMotion = false;
 };

@@ -1,4 +1,5 @@
 #include "SiteAppCore/GalleryPack.h"
+#include "HarbrixKit/NameOrder.h"
 
 #include "SiteAppCore/HideRule.h"
 #include "SiteAppCore/PackConfig.h"
@@ -9,7 +10,6 @@
 
 #include <QCollator>
 #include <QJsonArray>
-#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -274,14 +274,7 @@ QList<GalleryPack::Entry> GalleryPack::listed() const
 {
     QList<Entry> shown;
     std::copy_if(entries.cbegin(), entries.cend(), std::back_inserter(shown), [](const Entry &e) { return e.show; });
-    // The C locale would compare code points; the Finder's order always
-    // compares digit runs by value.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = HarbrixKit::nameCollator();
     std::stable_sort(shown.begin(), shown.end(),
                      [&collator](const Entry &a, const Entry &b) { return collator.compare(a.name, b.name) < 0; });
     return shown;

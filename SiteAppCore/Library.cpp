@@ -1,4 +1,5 @@
 #include "SiteAppCore/Library.h"
+#include "HarbrixKit/NameOrder.h"
 
 #include "SiteAppCore/Files.h"
 #include "SiteAppCore/MadeBy.h"
@@ -9,7 +10,6 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -90,13 +90,7 @@ QList<MadeApp> Library::outdated(const QList<MadeApp> &apps) const
 
 void Library::sortByName(QList<MadeApp> &apps)
 {
-    // The C locale compares code points only; names then sort as in English.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = HarbrixKit::nameCollator();
     std::stable_sort(apps.begin(), apps.end(), [&collator](const MadeApp &a, const MadeApp &b) {
         return collator.compare(a.spec.name, b.spec.name) < 0;
     });

@@ -4,6 +4,7 @@
 
 #include "Platform/DistributedNotification.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -75,9 +76,19 @@ TEST(NotchClaim, AClaimTravelsToOtherApplications)
     Platform::DistributedObserver observer(NotchClaim::claimName());
     if (!observer.isListening())
         GTEST_SKIP() << "no session bus in this run";
+    // Other test executables may post claims on the same bus: wait for ours.
+    const QString ours = NotchClaim::sender(-qint32(QCoreApplication::applicationPid()));
     QSignalSpy spy(&observer, &Platform::DistributedObserver::received);
-    ASSERT_TRUE(Platform::DistributedNotification::post(NotchClaim::claimName(), NotchClaim::sender(-17)));
-    ASSERT_TRUE(spy.wait(5000));
-    EXPECT_EQ(spy.first().first().toString(), QStringLiteral("-17"));
+    ASSERT_TRUE(Platform::DistributedNotification::post(NotchClaim::claimName(), ours));
+    const auto arrived = [&] {
+        for (const QList<QVariant> &signal : std::as_const(spy)) {
+            if (signal.first().toString() == ours)
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 50 && !arrived(); ++i)
+        spy.wait(100);
+    EXPECT_TRUE(arrived());
     EXPECT_NE(NotchClaim::releaseName(), NotchClaim::queryName());
 }

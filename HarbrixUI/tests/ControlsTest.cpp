@@ -5,6 +5,7 @@
 #include "HarbrixUI/DangerIconLabel.h"
 #include "HarbrixUI/Env.h"
 #include "HarbrixUI/Fonts.h"
+#include "HarbrixUI/Glow.h"
 #include "HarbrixUI/GlowSwitch.h"
 #include "HarbrixUI/Modifiers.h"
 #include "HarbrixUI/Motion.h"
@@ -17,6 +18,7 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -280,6 +282,43 @@ TEST(Card, ShadowShowsInTheLightAppearanceOnly)
     // The rim still shows in the dark: a highlight at the top edge.
     EXPECT_GT(qGray(darkRim), qGray(Surface::windowTop().resolve(Appearance::dark).rgb()) + 10);
     EXPECT_GT(qGray(lightRim), 240);
+}
+
+TEST(Glow, ShadesAroundWhatTheWidgetDraws)
+{
+    // A round dot, so the glow has to follow the drawing, not the widget's rect.
+    class Dot final : public QWidget
+    {
+    public:
+        using QWidget::QWidget;
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(Qt::white);
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(rect());
+        }
+    };
+    const DynamicColor red{{0xFF0000, 1}, {0xFF0000, 1}};
+    const auto around = [&](bool soft, QPoint at) {
+        Stage stage(Appearance::light, {200, 200});
+        const QImage bare = stage.render();
+        auto *dot = new Dot(&stage.root);
+        dot->setGeometry(80, 80, 40, 40);
+        soft ? glowSoft(dot, red) : glow(dot, red);
+        dot->show();
+        return distance(stage.render().pixel(at), bare.pixel(at));
+    };
+    EXPECT_GT(around(false, {100, 72}), 30);
+    EXPECT_GT(around(false, {100, 128}), 30);
+    EXPECT_LT(around(false, {82, 82}), around(false, {100, 76}));
+    // The soft glow is fainter, narrower and falls two points down.
+    EXPECT_LT(around(true, {100, 72}), around(false, {100, 72}));
+    EXPECT_GT(around(true, {100, 124}), around(true, {100, 76}));
+    EXPECT_EQ(around(true, {100, 60}), 0);
 }
 
 TEST(Backdrop, OpaqueGradientWithAGlowFromAboveTheTopEdge)

@@ -1,5 +1,6 @@
 #include "Platform/DistributedNotification.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -8,15 +9,16 @@ using namespace Platform;
 
 TEST(DistributedNotification, ARealSignalReachesAnObserverOfItsName)
 {
-    DistributedObserver claims(QStringLiteral("com.quelmerid.brimcask.notch.claim"));
-    DistributedObserver other(QStringLiteral("com.quelmerid.brimcask.notch.release"));
+    // Names of this process alone: other test executables share the bus.
+    const QString prefix = QStringLiteral("com.quelmerid.test.p%1.").arg(QCoreApplication::applicationPid());
+    DistributedObserver claims(prefix + QStringLiteral("claim"));
+    DistributedObserver other(prefix + QStringLiteral("release"));
     if (!claims.isListening())
         GTEST_SKIP() << "no session bus in this run";
     QSignalSpy got(&claims, &DistributedObserver::received);
     QSignalSpy missed(&other, &DistributedObserver::received);
 
-    ASSERT_TRUE(DistributedNotification::post(QStringLiteral("com.quelmerid.brimcask.notch.claim"),
-                                              QStringLiteral("4242")));
+    ASSERT_TRUE(DistributedNotification::post(prefix + QStringLiteral("claim"), QStringLiteral("4242")));
     ASSERT_TRUE(got.wait(5000));
     EXPECT_EQ(got.first().first().toString(), QStringLiteral("4242"));
     EXPECT_TRUE(missed.isEmpty());
