@@ -3,6 +3,7 @@
 #include "HarbrixUI/Accent.h"
 #include "HarbrixUI/Fonts.h"
 #include "HarbrixUI/KeyCap.h"
+#include "HarbrixUI/Symbol.h"
 #include "HarbrixUI/SymbolButton.h"
 #include "HarbrixUI/Tokens.h"
 
@@ -124,6 +125,23 @@ TEST(KeyCap, OneCharacterIsASquareAndLongerNamesWiden)
     EXPECT_EQ(KeyCap(name).sizeHint().width(), int(std::ceil(text + 10)));
     KeyCap cap(name);
     EXPECT_EQ(accessibleOf(&cap)->text(QAccessible::Name), name);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(Symbol, EveryGlyphTheControlsDrawExists)
+{
+    const QStringList names{QStringLiteral("minus"), QStringLiteral("plus"), QStringLiteral("checkmark"),
+                            QStringLiteral("xmark.circle.fill"), QStringLiteral("chevron.up.chevron.down"),
+                            QStringLiteral("lock.fill"), QStringLiteral("folder"), QStringLiteral("globe"),
+                            QStringLiteral("exclamationmark.triangle.fill")};
+    for (const QString &name : names) {
+        EXPECT_TRUE(Symbol::exists(name)) << name.toStdString();
+        EXPECT_FALSE(Symbol::path(name, QRectF(0, 0, 10, 10)).isEmpty()) << name.toStdString();
+    }
 }
 
 } // namespace
