@@ -30,9 +30,16 @@ void EscapeWindow::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void EscapeWindow::closeUngated()
+{
+    m_ungated = true;
+    close();
+    m_ungated = false;
+}
+
 void EscapeWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_gate->allows()) {
+    if (!m_ungated && !m_gate->allows()) {
         event->ignore();
         return;
     }
@@ -94,7 +101,7 @@ bool GlassWindow::isVisible() const
 void GlassWindow::close()
 {
     if (m_window)
-        m_window->close();
+        m_window->closeUngated();
 }
 
 void GlassWindow::fitHeight(qreal height)
