@@ -32,11 +32,24 @@ public:
             state.checked = button->isChecked();
             state.pressed = button->isDown();
         }
+        m_control->addAccessibleState(state);
         return state;
+    }
+
+    int childCount() const override
+    {
+        return m_control->hidesAccessibleChildren() ? 0 : QAccessibleWidget::childCount();
+    }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        return m_control->hidesAccessibleChildren() ? nullptr : QAccessibleWidget::child(index);
     }
 
     QStringList actionNames() const override
     {
+        if (m_control->isAccessibleAdjustable() && widget()->isEnabled())
+            return {increaseAction(), decreaseAction()};
         if (!button() || !widget()->isEnabled())
             return QAccessibleWidget::actionNames();
         return {button()->isCheckable() ? toggleAction() : pressAction()};
@@ -44,6 +57,11 @@ public:
 
     void doAction(const QString &action) override
     {
+        if (m_control->isAccessibleAdjustable() && widget()->isEnabled()
+            && (action == increaseAction() || action == decreaseAction())) {
+            const_cast<AccessibleControl *>(m_control)->accessibleAdjust(action == increaseAction() ? 1 : -1);
+            return;
+        }
         if (QAbstractButton *target = const_cast<QAbstractButton *>(button());
             target && target->isEnabled() && (action == toggleAction() || action == pressAction())) {
             target->click();

@@ -19,6 +19,14 @@ public:
     [[nodiscard]] virtual QAccessible::Role accessibleRole() const = 0;
     [[nodiscard]] virtual QString accessibleLabel() const { return {}; }
     [[nodiscard]] virtual QString accessibleValue() const { return {}; }
+    // Further states, such as selected.
+    virtual void addAccessibleState(QAccessible::State &state) const { Q_UNUSED(state); }
+    // An adjustable control answers the increase and decrease actions:
+    // `direction` is 1 for increase, -1 for decrease.
+    [[nodiscard]] virtual bool isAccessibleAdjustable() const { return false; }
+    virtual void accessibleAdjust(int direction) { Q_UNUSED(direction); }
+    // A control that speaks for its children as one element hides them.
+    [[nodiscard]] virtual bool hidesAccessibleChildren() const { return false; }
 
     static void installAccessibility();
 };

@@ -36,6 +36,14 @@ void appendEscaped(QString &out, const QString &text, Slashes slashes)
     out += u'"';
 }
 
+// Letters compare without regard to case, so "starter" comes before
+// "startHidden"; keys that differ only in case are ordered by code unit.
+bool alphabetically(const QString &a, const QString &b)
+{
+    const int order = QString::compare(a, b, Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : a < b;
+}
+
 bool appendNumber(QString &out, const QJsonValue &value)
 {
     // Qt keeps whole numbers as 64-bit integers; write those exactly.
@@ -109,7 +117,7 @@ private:
             return true;
         }
         QStringList keys = object.keys();
-        std::sort(keys.begin(), keys.end());
+        std::sort(keys.begin(), keys.end(), alphabetically);
         m_out += u"{\n";
         for (qsizetype i = 0; i < keys.size(); ++i) {
             indent(depth + 1);

@@ -15,7 +15,8 @@ namespace JsonText {
 
 enum class Slashes { escaped, plain };
 
-// Pretty-printed: two-space indents, "key" : value, keys sorted, empty lists
+// Pretty-printed: two-space indents, "key" : value, keys in alphabetical
+// order (letters compared without regard to case), empty lists
 // and objects as [] and {}, a final line feed. Whole numbers are written
 // without a fraction. Absent when a number is not finite.
 [[nodiscard]] std::optional<QByteArray> pretty(const QJsonValue &value,

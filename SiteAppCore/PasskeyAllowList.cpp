@@ -4,6 +4,7 @@
 #include "SiteAppCore/JsonText.h"
 #include "SiteAppCore/LinkRules.h"
 #include "SiteAppCore/MadeApp.h"
+#include "SiteAppCore/SiteAddress.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -96,10 +97,10 @@ bool PasskeyAllowList::Row::allows(const QString &origin) const
     const QString host = url.host(QUrl::FullyEncoded);
     if (host.isEmpty())
         return false;
-    QUrl homeAddress(home, QUrl::StrictMode);
-    if (!homeAddress.isValid())
-        homeAddress = QUrl::fromLocalFile(QStringLiteral("/"));
-    const LinkRules rules(homeAddress, kept, false, {});
+    // The home is read as every other part of the app reads its address.
+    const std::optional<QUrl> homeAddress = parseURL(home);
+    const LinkRules rules(homeAddress.value_or(QUrl::fromLocalFile(QStringLiteral("/"))), kept,
+                          false, {});
     return LinkRules::isInside(host, rules.home, rules.kept);
 }
 
@@ -124,6 +125,9 @@ QByteArray PasskeyAllowList::mac(const Row &row) const
 
 bool PasskeyAllowList::verifies(const Row &row) const
 {
+    // Base64 without its "=" padding is not the text this list writes.
+    if (row.mac.size() % 4 != 0)
+        return false;
     const auto decoded = QByteArray::fromBase64Encoding(row.mac.toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)

@@ -4,6 +4,8 @@
 //
 //     HarbrixUIGallery <output folder>
 
+#include "Sheets.h"
+
 #include "HarbrixKit/AccentPair.h"
 #include "HarbrixUI/Accent.h"
 #include "HarbrixUI/Appearance.h"
@@ -19,6 +21,7 @@
 #include "HarbrixUI/SectionLabel.h"
 #include "HarbrixUI/Symbol.h"
 #include "HarbrixUI/Tokens.h"
+#include "Platform/Bundle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -186,6 +189,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    Platform::Bundle::setMainPathForTests(QStringLiteral(TARVOCK_GALLERY_BUNDLE));
     QApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList arguments = QCoreApplication::arguments();
@@ -198,17 +202,24 @@ int main(int argc, char **argv)
         err << "cannot make " << folder.path() << "\n";
         return 1;
     }
-    const std::pair<Appearance, QString> sheets[] = {{Appearance::light, QStringLiteral("kit-light.png")},
-                                                     {Appearance::dark, QStringLiteral("kit-dark.png")}};
-    for (const auto &[appearance, name] : sheets) {
-        QWidget *root = sheet(appearance);
-        QCoreApplication::processEvents();
-        const QString path = folder.filePath(name);
-        if (!render(root, path)) {
-            err << "cannot write " << path << "\n";
-            return 1;
+    using Sheet = QWidget *(*)(Appearance);
+    const std::pair<Sheet, QString> sheets[] = {{sheet, QStringLiteral("kit")},
+                                                {controlsSheet, QStringLiteral("controls")},
+                                                {noticesSheet, QStringLiteral("notices")},
+                                                {settingsSheet, QStringLiteral("settings")}};
+    const std::pair<Appearance, QString> appearances[] = {{Appearance::light, QStringLiteral("light")},
+                                                          {Appearance::dark, QStringLiteral("dark")}};
+    for (const auto &[make, sheetName] : sheets) {
+        for (const auto &[appearance, appearanceName] : appearances) {
+            const QString path = folder.filePath(sheetName + QLatin1Char('-') + appearanceName + QStringLiteral(".png"));
+            QWidget *root = make(appearance);
+            QCoreApplication::processEvents();
+            if (!render(root, path)) {
+                err << "cannot write " << path << "\n";
+                return 1;
+            }
+            delete root;
         }
-        delete root;
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <limits>
 
 using namespace SiteAppCore;
@@ -193,10 +194,23 @@ TEST(AppSpec, StoredFormIsSortedWithEscapedSlashes)
     EXPECT_TRUE(json.endsWith("  \"zoom\" : 0.1\n}\n"));
     EXPECT_TRUE(json.contains("  \"version\" : 7,\n"));
     EXPECT_TRUE(json.contains("  \"width\" : 360,\n"));
+    EXPECT_TRUE(json.contains("  \"shortcut\" : {\n    \"carbonModifiers\" : 4294967295,\n"
+                              "    \"keyCode\" : 65535\n  },\n"));
+
+    // Every key, in alphabetical order: a capital letter sorts as its small one.
+    const char *const keys[] = {
+        "address", "allLinksInside", "alwaysOnTop", "blockAds", "claimLinks", "css",
+        "downloadsFolder", "fillPasswords", "fixAgent", "fixKeep", "height", "hide",
+        "hideTitleBar", "id", "keptSites", "letterIcon", "livesIn", "name", "navigationButtons",
+        "offerPasskeys", "openAtLogin", "privateMode", "rememberLastPage", "script", "shortcut",
+        "showUnreadCount", "starter", "starterVersion", "startHidden", "userAgent", "version",
+        "width", "zoom",
+    };
+    EXPECT_EQ(json.count("\n  \""), qsizetype(std::size(keys)));
     qsizetype last = -1;
-    for (const QString &key : everyFieldSet().encode().keys()) {
-        const qsizetype at = json.indexOf("\n  \"" + key.toUtf8() + "\" : ");
-        ASSERT_GT(at, last) << qPrintable(key);
+    for (const char *key : keys) {
+        const qsizetype at = json.indexOf("\n  \"" + QByteArray(key) + "\" : ");
+        ASSERT_GT(at, last) << key;
         last = at;
     }
 }

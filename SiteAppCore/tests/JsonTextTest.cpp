@@ -21,13 +21,13 @@ TEST(JsonText, PrettyLayoutSortsKeysAndEscapesSlashes)
         {QStringLiteral("big"), qint64(9007199254740993)},
     };
     const QByteArray expected = "{\n"
+                                "  \"alpha\" : \"https:\\/\\/a.example\\/\",\n"
+                                "  \"big\" : 9007199254740993,\n"
+                                "  \"empty\" : [],\n"
                                 "  \"Mid\" : {\n"
                                 "    \"a\" : null,\n"
                                 "    \"b\" : true\n"
                                 "  },\n"
-                                "  \"alpha\" : \"https:\\/\\/a.example\\/\",\n"
-                                "  \"big\" : 9007199254740993,\n"
-                                "  \"empty\" : [],\n"
                                 "  \"none\" : {},\n"
                                 "  \"zeta\" : [\n"
                                 "    1,\n"
@@ -36,6 +36,37 @@ TEST(JsonText, PrettyLayoutSortsKeysAndEscapesSlashes)
                                 "}\n";
     EXPECT_EQ(JsonText::pretty(object), expected);
     EXPECT_EQ(JsonText::pretty(QStringLiteral("a/b"), JsonText::Slashes::plain), "\"a/b\"\n");
+}
+
+TEST(JsonText, KeysAreInAlphabeticalOrder)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList keys;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"a capital letter sorts as its small one",
+         {QStringLiteral("startHidden"), QStringLiteral("starterVersion"), QStringLiteral("starter")},
+         {QStringLiteral("starter"), QStringLiteral("starterVersion"), QStringLiteral("startHidden")}},
+        {"a shorter key before its longer one",
+         {QStringLiteral("hideTitleBar"), QStringLiteral("hide"), QStringLiteral("height")},
+         {QStringLiteral("height"), QStringLiteral("hide"), QStringLiteral("hideTitleBar")}},
+        {"keys differing only in case keep a fixed order",
+         {QStringLiteral("mid"), QStringLiteral("Mid"), QStringLiteral("MID")},
+         {QStringLiteral("MID"), QStringLiteral("Mid"), QStringLiteral("mid")}},
+    };
+    for (const Case &c : cases) {
+        QJsonObject object;
+        for (const QString &key : c.keys)
+            object.insert(key, true);
+        QByteArray expected = "{\n";
+        for (qsizetype i = 0; i < c.order.size(); ++i)
+            expected += "  \"" + c.order.at(i).toUtf8() + "\" : true" + (i + 1 < c.order.size() ? ",\n" : "\n");
+        expected += "}\n";
+        EXPECT_EQ(JsonText::pretty(object), expected) << c.name;
+    }
 }
 
 TEST(JsonText, PrettyRefusesNumbersThatAreNotFinite)

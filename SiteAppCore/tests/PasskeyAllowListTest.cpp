@@ -243,6 +243,22 @@ TEST(PasskeyAllowList, ChangedRowsAreNotBelieved)
     }
 }
 
+TEST(PasskeyAllowList, MacMustKeepItsPadding)
+{
+    Fixture f;
+    const Row mail = f.putApp(QStringLiteral("mail"));
+    QJsonArray array = f.fileArray();
+    QJsonObject row = array.at(0).toObject();
+    const QString mac = row.value(QStringLiteral("mac")).toString();
+    ASSERT_TRUE(mac.endsWith(u'='));
+    row.insert(QStringLiteral("mac"), mac.chopped(1));
+    array.replace(0, row);
+    f.setFileArray(array);
+
+    EXPECT_TRUE(f.list.rows().isEmpty());
+    EXPECT_FALSE(f.list.row(mail.bundleId, mail.cdhash).has_value());
+}
+
 TEST(PasskeyAllowList, LayoutOfTheFileDoesNotMatter)
 {
     Fixture f;
@@ -403,6 +419,8 @@ TEST(PasskeyAllowList, OriginsOfTheAppAreAllowed)
     hostless.home = QStringLiteral("not a url %%");
     Row fileHome = row;
     fileHome.home = QStringLiteral("file:///Users/u/");
+    Row unencodedHome = row;
+    unencodedHome.home = QStringLiteral("https://app.example.com/find?q=a|b {c}");
 
     struct Case
     {
@@ -429,6 +447,9 @@ TEST(PasskeyAllowList, OriginsOfTheAppAreAllowed)
         {"home without a URL, home host", hostless, QStringLiteral("https://app.example.com"), false},
         {"home without a host, kept site", fileHome, QStringLiteral("https://docs.example.org"), true},
         {"home without a host, home host", fileHome, QStringLiteral("https://app.example.com"), false},
+        {"home with characters left unencoded", unencodedHome, QStringLiteral("https://app.example.com"), true},
+        {"home with characters left unencoded, another site", unencodedHome,
+         QStringLiteral("https://example.net"), false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.row.allows(c.origin), c.allowed) << c.name;

@@ -36,6 +36,13 @@ TEST(ShellConfig, Constants)
     EXPECT_EQ(ShellConfig::iPhoneAgent().size(), 135);
     EXPECT_TRUE(ShellConfig::chromeAgent().contains(u"Chrome/143.0.0.0 Safari/537.36"));
     EXPECT_TRUE(ShellConfig::iPhoneAgent().endsWith(u"Mobile/15E148 Safari/604.1"));
+    EXPECT_EQ(ShellConfig::chromeAgent(),
+              QStringLiteral("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, "
+                             "like Gecko) Chrome/143.0.0.0 Safari/537.36"));
+    EXPECT_EQ(ShellConfig::iPhoneAgent(),
+              QStringLiteral("Mozilla/5.0 (iPhone; CPU iPhone OS 18_6 like Mac OS X) AppleWebKit/605.1.15 "
+                             "(KHTML, like Gecko) Version/26.0 Mobile/15E148 Safari/604.1"));
+    EXPECT_EQ(ShellConfig::editNotificationName(), QStringLiteral("com.quelmerid.harbrix.tarvock.edit"));
     EXPECT_EQ(ShellConfig::safariAgentTail(26), QStringLiteral("Version/26.0 Safari/605.1.15"));
     EXPECT_EQ(MadeBy::key(), QStringLiteral("TarvockMadeBy"));
     EXPECT_EQ(MadeBy::makerKey(), QStringLiteral("maker"));

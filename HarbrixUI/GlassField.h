@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace HarbrixUI {
+
+class SymbolButton;
+
+// The kit's single-line text field: a rounded glass frame around the
+// platform's own line editor, with an optional leading symbol, a clear
+// button while there is text, and a ring in the accent while it has focus.
+// Return submits. A secure field masks its text and never hands it to
+// anything but its owner.
+class GlassField final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { plain, secure, monospaced };
+
+    static constexpr qreal minimumHeight = 28;
+    static constexpr qreal cornerRadius = 8;
+    static constexpr qreal padding = 10;
+    static constexpr qreal spacing = 8;
+    static constexpr qreal symbolSide = 13;
+    static constexpr qreal clearSide = 12;
+
+    // `prompt` shows while the text is empty and names the field for
+    // assistive technologies until setLabel() names it otherwise.
+    explicit GlassField(const QString &prompt, const QString &symbol = {}, Kind kind = Kind::plain,
+                        QWidget *parent = nullptr);
+
+    [[nodiscard]] QString prompt() const { return m_prompt; }
+    [[nodiscard]] QString symbol() const { return m_symbol; }
+    [[nodiscard]] Kind kind() const { return m_kind; }
+
+    [[nodiscard]] QString text() const;
+    void setText(const QString &text);
+    void setLabel(const QString &label);
+
+    // The editor underneath, for focus and for the platform's editing.
+    [[nodiscard]] QLineEdit *editor() const { return m_editor; }
+    [[nodiscard]] SymbolButton *clearButton() const { return m_clear; }
+    [[nodiscard]] bool isFocused() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+signals:
+    void textChanged(const QString &text);
+    // Return was pressed in the field.
+    void submitted();
+    void focusChanged(bool focused);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateLook();
+
+    QString m_prompt;
+    QString m_symbol;
+    Kind m_kind;
+    QLineEdit *m_editor;
+    SymbolButton *m_clear;
+};
+
+} // namespace HarbrixUI

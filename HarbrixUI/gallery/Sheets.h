@@ -1,0 +1,11 @@
+#pragma once
+
+#include "HarbrixUI/Appearance.h"
+
+class QWidget;
+
+// Sheets of the kit gallery beyond the first, each a shown widget to render.
+QWidget *controlsSheet(HarbrixUI::Appearance appearance);
+QWidget *noticesSheet(HarbrixUI::Appearance appearance);
+// The settings shell in a glass window; the window is what is rendered.
+QWidget *settingsSheet(HarbrixUI::Appearance appearance);
