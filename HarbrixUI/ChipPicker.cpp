@@ -10,6 +10,7 @@
 #include "HarbrixUI/Tokens.h"
 #include "HarbrixUI/Transition.h"
 
+#include <QAbstractButton>
 #include <QPainter>
 
 #include <algorithm>

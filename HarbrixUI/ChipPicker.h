@@ -2,8 +2,10 @@
 
 #include "HarbrixUI/AccessibleControl.h"
 
-#include <QAbstractButton>
 #include <QList>
+#include <QWidget>
+
+class QAbstractButton;
 
 namespace HarbrixUI {
 

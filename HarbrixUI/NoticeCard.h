@@ -57,8 +57,8 @@ public:
     [[nodiscard]] TextBlock *titleText() const { return m_titleText; }
     [[nodiscard]] TextBlock *previewText() const { return m_previewText; }
 
+    // A container whose parts speak for themselves.
     [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
-    [[nodiscard]] QString accessibleLabel() const override { return m_title; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

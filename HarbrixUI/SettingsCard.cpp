@@ -1,7 +1,6 @@
 #include "HarbrixUI/SettingsCard.h"
 
 #include "HarbrixUI/Card.h"
-#include "HarbrixUI/Env.h"
 #include "HarbrixUI/SectionLabel.h"
 #include "HarbrixUI/Tokens.h"
 

@@ -84,6 +84,7 @@ QString SettingsSwitch::accessibleValue() const
 
 void SettingsSwitch::paintEvent(QPaintEvent *)
 {
+    // Its title and switch draw it.
 }
 
 bool SettingsSwitch::event(QEvent *event)

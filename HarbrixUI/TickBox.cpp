@@ -127,7 +127,7 @@ void TickBox::paintEvent(QPaintEvent *)
     }
 }
 
-TickToggle::TickToggle(const QString &label, QWidget *parent)
+TickBoxStyle::TickBoxStyle(const QString &label, QWidget *parent)
     : QAbstractButton(parent)
     , m_change(new Transition(this, 1))
 {
@@ -142,7 +142,7 @@ TickToggle::TickToggle(const QString &label, QWidget *parent)
     });
 }
 
-void TickToggle::setLabelsHidden(bool hidden)
+void TickBoxStyle::setLabelsHidden(bool hidden)
 {
     if (hidden == m_labelsHidden)
         return;
@@ -151,7 +151,7 @@ void TickToggle::setLabelsHidden(bool hidden)
     update();
 }
 
-QSize TickToggle::sizeHint() const
+QSize TickBoxStyle::sizeHint() const
 {
     if (m_labelsHidden)
         return QSizeF(TickBox::side, TickBox::side).toSize();
@@ -160,17 +160,17 @@ QSize TickToggle::sizeHint() const
     return QSizeF(std::ceil(width), std::ceil(std::max(TickBox::side, metrics.height()))).toSize();
 }
 
-QSize TickToggle::minimumSizeHint() const
+QSize TickBoxStyle::minimumSizeHint() const
 {
     return sizeHint();
 }
 
-QString TickToggle::accessibleValue() const
+QString TickBoxStyle::accessibleValue() const
 {
     return isChecked() ? HarbrixKit::Copy::switchOn() : HarbrixKit::Copy::switchOff();
 }
 
-void TickToggle::paintEvent(QPaintEvent *)
+void TickBoxStyle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRectF box(0, (height() - TickBox::side) / 2, TickBox::side, TickBox::side);

@@ -50,14 +50,14 @@ private:
 
 // An ordinary on-off toggle drawn as a tick box with its label beside it; a
 // click on the label toggles it too.
-class TickToggle final : public QAbstractButton, public AccessibleControl
+class TickBoxStyle final : public QAbstractButton, public AccessibleControl
 {
     Q_OBJECT
 
 public:
     static constexpr qreal spacing = 8;
 
-    explicit TickToggle(const QString &label, QWidget *parent = nullptr);
+    explicit TickBoxStyle(const QString &label, QWidget *parent = nullptr);
 
     // Shows the box alone; the label still names it.
     void setLabelsHidden(bool hidden);

@@ -135,10 +135,10 @@ QWidget *controlsSheet(Appearance appearance)
     auto *disabled = new TickBox(false);
     disabled->setEnabled(false);
     row->addWidget(disabled);
-    auto *toggle = new TickToggle(QStringLiteral("Include photos"));
+    auto *toggle = new TickBoxStyle(QStringLiteral("Include photos"));
     toggle->setChecked(true);
     row->addWidget(toggle);
-    row->addWidget(new TickToggle(QStringLiteral("Include videos")));
+    row->addWidget(new TickBoxStyle(QStringLiteral("Include videos")));
     row->addWidget(new MenuChip(QStringLiteral("Size"),
                                 QStringList{QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")},
                                 1));

@@ -1,5 +1,6 @@
 #include "HarbrixUI/NoticeCard.h"
 
+#include "HarbrixUI/Accent.h"
 #include "HarbrixUI/Announce.h"
 #include "HarbrixUI/CheckDraw.h"
 #include "HarbrixUI/EmptyState.h"
@@ -7,6 +8,7 @@
 #include "HarbrixUI/Motion.h"
 #include "HarbrixUI/ReduceMotion.h"
 #include "HarbrixUI/TextBlock.h"
+#include "HarbrixUI/Tokens.h"
 
 #include "KitStage.h"
 #include "TestAnimationDriver.h"
@@ -129,6 +131,24 @@ TEST(NoticeCard, AnnouncesItsTitleEachTimeItIsShownButNotOffscreen)
     notice->hide();
     notice->show();
     EXPECT_EQ(hearing.heard.size(), 2);
+}
+
+TEST(NoticeCard, AccentGlowIsStrongerInTheDarkAppearance)
+{
+    // Just inside the top edge, where the glow starts, the surface shows
+    // the window's top colour under the accent at the glow's strength.
+    struct Case { Appearance appearance; double strength; };
+    for (const Case c : {Case{Appearance::dark, 0.22}, Case{Appearance::light, 0.14}}) {
+        KitStage stage(c.appearance, {400, 200});
+        setOffscreen(&stage.root, true);
+        NoticeCard *notice = stage.place(card(NoticeOutcome::locked, std::nullopt), QRect(20, 20, 300, 80));
+        const QColor accent = accentOf(notice).top.resolve(c.appearance);
+        const QColor expected = mixed(Surface::windowTop().resolve(c.appearance), accent, c.strength);
+        const QColor seen = stage.render().pixelColor(20 + 24, 20 + 1);
+        EXPECT_NEAR(seen.red(), expected.red(), 4) << int(c.appearance);
+        EXPECT_NEAR(seen.green(), expected.green(), 4) << int(c.appearance);
+        EXPECT_NEAR(seen.blue(), expected.blue(), 4) << int(c.appearance);
+    }
 }
 
 TEST(CheckDraw, DrawsOnceAfterShowingWithASpringOrOnlyFadesUnderReducedMotion)

@@ -7,6 +7,7 @@
 
 #include "KitStage.h"
 
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QScrollBar>

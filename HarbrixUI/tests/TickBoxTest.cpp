@@ -106,10 +106,10 @@ TEST(TickBox, NewStateCrossFadesWithTheSnappySpring)
     EXPECT_EQ(box->changeAmount(), 1);
 }
 
-TEST(TickToggle, ClicksOnTheLabelToggleItAndItReadsOnOrOff)
+TEST(TickBoxStyle, ClicksOnTheLabelToggleItAndItReadsOnOrOff)
 {
     KitStage stage;
-    auto *toggle = stage.place(new TickToggle(QStringLiteral("Include photos")), QRect(10, 10, 200, 20));
+    auto *toggle = stage.place(new TickBoxStyle(QStringLiteral("Include photos")), QRect(10, 10, 200, 20));
     QAccessibleInterface *element = accessibleOf(toggle);
     EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("Off"));
     QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(150, 10));
