@@ -210,3 +210,28 @@ TEST(EmptyState, WithoutAnActionItHasNoButtonAndItsLineWrapsWithin340)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Decorations, AreHiddenFromAssistiveTechnologies)
+{
+    KitStage stage(Appearance::light, {600, 500});
+    auto *notice = stage.place(card(NoticeOutcome::done, std::nullopt), QRect(0, 0, 320, 80));
+    auto *empty = stage.place(new EmptyState(QStringLiteral("globe"), QStringLiteral("No apps yet"),
+                                             QStringLiteral("Make one."), std::nullopt, false),
+                              QRect(0, 100, 400, 300));
+    int decorations = 0;
+    for (QWidget *root : {static_cast<QWidget *>(notice), static_cast<QWidget *>(empty)}) {
+        for (QWidget *child : root->findChildren<QWidget *>()) {
+            QAccessibleInterface *element = accessibleOf(child);
+            if (element && element->role() == QAccessible::Graphic) {
+                ++decorations;
+                EXPECT_TRUE(element->state().invisible) << child->metaObject()->className();
+            }
+        }
+    }
+    // The card's icon and its check, and the empty state's illustration.
+    EXPECT_EQ(decorations, 3);
+}
+
+} // namespace
