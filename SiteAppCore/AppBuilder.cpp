@@ -59,7 +59,8 @@ QString versionOf(const QVariantMap &info)
 
 bool isProcessId(const QString &text, qint64 &pid)
 {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    // Anchored at the very end: "$" alone would let a final line break through.
+    static const QRegularExpression decimal(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
     if (!decimal.match(text).hasMatch())
         return false;
     bool ok = false;
@@ -346,6 +347,14 @@ MadeApp AppBuilder::save(const AppSpec &spec, const MadeApp &app, const std::opt
     }
     const QString folder = folderOf(app.bundle);
     const QString newBundle = join(folder, appFileName(spec));
+    // Making puts the new bundle's row; a roll-back puts the old app's back.
+    std::optional<PasskeyAllowList::Row> oldRow;
+    if (passkeys) {
+        for (const PasskeyAllowList::Row &row : passkeys->rows()) {
+            if (row.bundleId == app.bundleId)
+                oldRow = row;
+        }
+    }
 
     MadeApp made;
     try {
@@ -373,6 +382,13 @@ MadeApp AppBuilder::save(const AppSpec &spec, const MadeApp &app, const std::opt
             try {
                 if (const std::optional<QByteArray> old = app.spec.toJson())
                     files->write(*old, optionsURL(app.bundleId));
+            } catch (const std::exception &) {
+            }
+        }
+        if (oldRow) {
+            try {
+                PasskeyAllowList list = *passkeys;
+                list.put(*oldRow);
             } catch (const std::exception &) {
             }
         }

@@ -380,6 +380,7 @@ TEST_F(AppBuilderTest, StaleStagingGoesAndLiveStagingStays)
         {QStringLiteral(".tarvock-staging-"), false},
         {QStringLiteral(".tarvock-staging-abc-1"), false},
         {QStringLiteral(".tarvock-staging-0-ABC"), false},
+        {QStringLiteral(".tarvock-staging-%1\n-ABC").arg(running.processId()), false},
         {QStringLiteral(".tarvock-staging-99999999999-ABC"), false},
         {QStringLiteral("Other.app"), true},
     };
@@ -549,6 +550,7 @@ TEST_F(AppBuilderTest, EachFailureOfSaveLeavesOneWholeApp)
         files->clearFailures();
         signer->failure = nullptr;
         const MadeApp app = builder().make(mail(), "icon", apps);
+        const QList<PasskeyAllowList::Row> rowsBefore = passkeys().rows();
         if (row.failOperation.isEmpty())
             signer->failure = std::make_exception_ptr(HarbrixKit::Failure(MakeError::signingFailed));
         else
@@ -563,6 +565,7 @@ TEST_F(AppBuilderTest, EachFailureOfSaveLeavesOneWholeApp)
         EXPECT_EQ(entries(apps), QStringList{row.left}) << row.name;
         EXPECT_TRUE(sealHolds(app.bundle)) << row.name;
         EXPECT_EQ(optionsOf(app.bundleId), app.spec) << row.name << ": the old settings are current";
+        EXPECT_EQ(passkeys().rows(), rowsBefore) << row.name << ": the old app keeps its passkey row";
     }
 
     files->clearFailures();

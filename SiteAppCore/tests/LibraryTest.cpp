@@ -180,11 +180,13 @@ TEST_F(LibraryTest, OutdatedComparesTemplateVersionsAsNumbers)
 {
     const QList<MadeApp> list{appNamed(QStringLiteral("a"), {}, QString()), appNamed(QStringLiteral("b"), {}, QStringLiteral("9")),
                               appNamed(QStringLiteral("c"), {}, QStringLiteral("10")), appNamed(QStringLiteral("d"), {}, QStringLiteral("x")),
-                              appNamed(QStringLiteral("e"), {}, QStringLiteral("-1")), appNamed(QStringLiteral("f"), {}, QStringLiteral("+12"))};
+                              appNamed(QStringLiteral("e"), {}, QStringLiteral("-1")), appNamed(QStringLiteral("f"), {}, QStringLiteral("+12")),
+                              appNamed(QStringLiteral("g"), {}, QStringLiteral("12\n"))};
     const QList<std::pair<QVariant, QStringList>> rows{
-        {QStringLiteral("10"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("e")}},
+        {QStringLiteral("10"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("g")}},
         {QStringLiteral("not a number"), {QStringLiteral("e")}},
         {QStringLiteral(" 10"), {QStringLiteral("e")}},
+        {QStringLiteral("10\n"), {QStringLiteral("e")}},
         {qint64(10), {QStringLiteral("e")}},
     };
     for (const auto &[version, outdated] : rows) {
