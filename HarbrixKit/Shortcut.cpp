@@ -6,6 +6,8 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <cmath>
+
 namespace HarbrixKit {
 
 const Shortcut::Modifiers Shortcut::Modifiers::control{1};
@@ -137,13 +139,14 @@ std::optional<Shortcut> Shortcut::fromJson(const QJsonObject &object)
     const QJsonValue raw = object.value(QStringLiteral("modifiers"));
     if (!code.isDouble() || !raw.isDouble())
         return std::nullopt;
+    // Range first: converting a double outside qint64 is undefined.
     const double number = code.toDouble();
     const double rawNumber = raw.toDouble();
-    if (number != qint64(number) || number < 0 || number > 0xFFFF)
+    if (!(number >= 0 && number <= 0xFFFF) || std::trunc(number) != number)
         return std::nullopt;
-    if (rawNumber != double(qint64(rawNumber)))
+    if (!(rawNumber >= -0x1p63 && rawNumber < 0x1p63) || std::trunc(rawNumber) != rawNumber)
         return std::nullopt;
-    return Shortcut{quint16(number), Modifiers(qint64(rawNumber))};
+    return Shortcut{quint16(number), Modifiers(raw.toInteger())};
 }
 
 Shortcut::Recording Shortcut::Recording::from(quint16 keyCode, Modifiers modifiers, bool allowAny)

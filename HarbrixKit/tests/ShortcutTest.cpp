@@ -125,6 +125,12 @@ TEST(Shortcut, JsonForm)
               QByteArray(R"({"keyCode":49,"modifiers":9})"));
     for (const char *bad : {R"({"keyCode": 65536, "modifiers": 0})", R"({"keyCode": -1, "modifiers": 0})",
                             R"({"keyCode": 49})", R"({"keyCode": "49", "modifiers": 0})",
-                            R"({"keyCode": 4.5, "modifiers": 0})"})
+                            R"({"keyCode": 4.5, "modifiers": 0})", R"({"keyCode": 1e300, "modifiers": 0})",
+                            R"({"keyCode": 49, "modifiers": 1e300})", R"({"keyCode": 49, "modifiers": -1e19})",
+                            R"({"keyCode": 49, "modifiers": 9223372036854775808})",
+                            R"({"keyCode": 49, "modifiers": 0.5})"})
         EXPECT_EQ(read(bad), std::nullopt) << bad;
+    const auto wide = read(R"({"keyCode": 0, "modifiers": 9007199254740993})");
+    ASSERT_TRUE(wide.has_value());
+    EXPECT_EQ(wide->modifiers.rawValue, 9007199254740993) << "whole raw values beyond a double's precision";
 }
