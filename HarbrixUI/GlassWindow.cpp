@@ -30,16 +30,9 @@ void EscapeWindow::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void EscapeWindow::closeUngated()
-{
-    m_ungated = true;
-    close();
-    m_ungated = false;
-}
-
 void EscapeWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_ungated && !m_gate->allows()) {
+    if (!m_gate->allows()) {
         event->ignore();
         return;
     }
@@ -101,7 +94,7 @@ bool GlassWindow::isVisible() const
 void GlassWindow::close()
 {
     if (m_window)
-        m_window->closeUngated();
+        m_window->close();
 }
 
 void GlassWindow::fitHeight(qreal height)
