@@ -1,5 +1,6 @@
 #include "HarbrixKit/JSONFileStore.h"
 
+#include "Platform/FileTree.h"
 #include "Platform/Log.h"
 #include "Platform/SystemError.h"
 
@@ -39,13 +40,7 @@ JSONFile::JSONFile(QString path, QString subsystem)
 
 std::optional<QByteArray> JSONFile::read() const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return data;
+    return Platform::FileTree::read(m_path);
 }
 
 void JSONFile::write(const QByteArray &data) const

@@ -214,6 +214,17 @@ QByteArray encoded(const QString &path)
     return QFile::encodeName(path);
 }
 
+std::optional<QByteArray> read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return data;
+}
+
 bool exists(const QString &path)
 {
     struct stat status;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct stat;
 
@@ -14,6 +15,9 @@ namespace Platform {
 // file manager treats them. Symbolic links are never followed inside a tree.
 // Changing operations throw SystemError with the failing call's errno.
 namespace FileTree {
+
+// The whole file, or absent when it cannot be opened or read.
+[[nodiscard]] std::optional<QByteArray> read(const QString &path);
 
 // Whether anything, a dangling symbolic link included, is at the path.
 [[nodiscard]] bool exists(const QString &path);

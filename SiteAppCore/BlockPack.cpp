@@ -1,5 +1,6 @@
 #include "SiteAppCore/BlockPack.h"
 
+#include "Platform/FileTree.h"
 #include "SiteAppCore/PackConfig.h"
 #include "SiteAppCore/PackJson.h"
 #include "SiteAppCore/Xz.h"
@@ -150,7 +151,7 @@ std::optional<QByteArray> BlockPack::data(qint64 index, const QString &folder) c
     if (index < 0 || index >= lists.size())
         return std::nullopt;
     const List &list = lists[index];
-    std::optional<QByteArray> bytes = PackDisk::read(folder + u'/' + list.file);
+    std::optional<QByteArray> bytes = Platform::FileTree::read(folder + u'/' + list.file);
     if (!bytes || sha256(*bytes) != list.sha256)
         return std::nullopt;
     if (list.file.endsWith(QStringLiteral(".xz")))
@@ -180,8 +181,8 @@ QList<BlockPack::Choice> BlockPack::choices(const QString &shared, const QString
     };
     if (!shared.isEmpty()) {
         for (const PackDisk::VersionFolder &entry : PackDisk::versionFolders(shared)) {
-            const auto manifest = PackDisk::read(entry.path + u'/' + manifestName());
-            const auto signature = manifest ? PackDisk::read(entry.path + u'/' + signatureName()) : std::nullopt;
+            const auto manifest = Platform::FileTree::read(entry.path + u'/' + manifestName());
+            const auto signature = manifest ? Platform::FileTree::read(entry.path + u'/' + signatureName()) : std::nullopt;
             if (!signature)
                 continue;
             const auto pack = verified<BlockPack>(*manifest, *signature, key);
@@ -190,7 +191,7 @@ QList<BlockPack::Choice> BlockPack::choices(const QString &shared, const QString
         }
     }
     if (!bundled.isEmpty()) {
-        if (const auto manifest = PackDisk::read(bundled + u'/' + manifestName())) {
+        if (const auto manifest = Platform::FileTree::read(bundled + u'/' + manifestName())) {
             if (const auto pack = decode(*manifest))
                 offer(*pack, bundled);
         }

@@ -7,7 +7,6 @@
 #include "Platform/UserDefaults.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -131,13 +130,7 @@ bool DiskFiles::exists(const QString &path) const
 
 std::optional<QByteArray> DiskFiles::read(const QString &path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return data;
+    return FileTree::read(path);
 }
 
 void DiskFiles::write(const QByteArray &data, const QString &path)

@@ -1,5 +1,6 @@
 #include "SiteAppCore/ScriptletPack.h"
 
+#include "Platform/FileTree.h"
 #include "SiteAppCore/BlockPack.h"
 #include "SiteAppCore/LinkRules.h"
 #include "SiteAppCore/PackConfig.h"
@@ -267,7 +268,7 @@ const QList<ScriptletPack::NeverEntry> &ScriptletPack::neverInject()
 
 std::optional<ScriptletPack::Content> ScriptletPack::content(const QString &folder) const
 {
-    const std::optional<QByteArray> stored = PackDisk::read(folder + u'/' + file);
+    const std::optional<QByteArray> stored = Platform::FileTree::read(folder + u'/' + file);
     if (!stored || BlockPack::sha256(*stored) != sha256)
         return std::nullopt;
     const std::optional<QByteArray> json = Xz::decompress(*stored);

@@ -1,9 +1,9 @@
 #include "SiteAppCore/SignedPack.h"
 
+#include "Platform/FileTree.h"
 #include "SiteAppCore/BlockPack.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTextBoundaryFinder>
 
 namespace SiteAppCore {
@@ -74,23 +74,12 @@ QList<VersionFolder> versionFolders(const QString &shared)
     return folders;
 }
 
-std::optional<QByteArray> read(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 std::optional<QByteArray> readListed(const QList<PackFile> &files, const QString &name, const QString &folder)
 {
     for (const PackFile &file : files) {
         if (file.name != name)
             continue;
-        std::optional<QByteArray> bytes = read(folder + u'/' + name);
+        std::optional<QByteArray> bytes = Platform::FileTree::read(folder + u'/' + name);
         if (!bytes || BlockPack::sha256(*bytes) != file.sha256)
             return std::nullopt;
         return bytes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/FileTree.h"
 #include "SiteAppCore/PackKey.h"
 
 #include <QByteArray>
@@ -74,8 +75,6 @@ struct VersionFolder
 // order; a missing or unreadable folder has none.
 [[nodiscard]] QList<VersionFolder> versionFolders(const QString &shared);
 
-[[nodiscard]] std::optional<QByteArray> read(const QString &path);
-
 // The bytes of `name` in `folder` when the first listed file of that name has
 // their digest.
 [[nodiscard]] std::optional<QByteArray> readListed(const QList<PackFile> &files, const QString &name,
@@ -106,10 +105,10 @@ template<SignedPack P>
     };
     if (!shared.isEmpty()) {
         for (const PackDisk::VersionFolder &entry : PackDisk::versionFolders(shared)) {
-            const auto manifest = PackDisk::read(entry.path + u'/' + P::manifestName());
+            const auto manifest = Platform::FileTree::read(entry.path + u'/' + P::manifestName());
             if (!manifest)
                 continue;
-            const auto signature = PackDisk::read(entry.path + u'/' + P::signatureName());
+            const auto signature = Platform::FileTree::read(entry.path + u'/' + P::signatureName());
             if (!signature)
                 continue;
             std::optional<P> pack = verified<P>(*manifest, *signature, key);
@@ -118,7 +117,7 @@ template<SignedPack P>
         }
     }
     if (!bundled.isEmpty()) {
-        if (const auto manifest = PackDisk::read(bundled + u'/' + P::manifestName())) {
+        if (const auto manifest = Platform::FileTree::read(bundled + u'/' + P::manifestName())) {
             if (std::optional<P> pack = P::decode(*manifest))
                 consider(std::move(*pack), bundled);
         }
