@@ -1,5 +1,6 @@
 #include "Platform/TestHost.h"
 
+#include <QProcessEnvironment>
 #include <QtGlobal>
 
 #include <atomic>
@@ -24,6 +25,13 @@ void stopIfActive(const char *what)
 {
     if (isActive())
         qFatal("%s under the test host: a test reached the live system calls", what);
+}
+
+bool detect(const QProcessEnvironment &environment, bool flag, bool gate)
+{
+    if (!gate)
+        return false;
+    return flag || environment.contains(QStringLiteral("XCTestConfigurationFilePath"));
 }
 
 } // namespace Platform::TestHost

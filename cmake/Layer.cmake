@@ -1,17 +1,23 @@
-# One layer = one library of every .cpp/.h in its folder, plus one GoogleTest
-# executable of every .cpp in its tests/ folder. New files need no CMake edit.
+# One layer = one library of every .cpp/.h below its folder (its concern
+# folders included), plus one GoogleTest executable of every .cpp below its
+# tests/ folder. New files need no CMake edit.
 function(tarvock_layer name)
     cmake_parse_arguments(ARG "" "" "LIBS;TEST_LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    # Tests, benchmarks, tools, the gallery and program entries are built apart.
+    list(FILTER sources EXCLUDE REGEX "/(tests|benchmarks|gallery|tool|fuzz)/")
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 
-    file(GLOB test_sources CONFIGURE_DEPENDS
+    file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
     if(test_sources)
         add_executable(${name}Tests ${test_sources})
+        # Test helpers at tests/ are shared by every concern folder's tests.
+        target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
         target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_LIBS}
             Qt6::Test GTest::gtest GTest::gmock)
         target_compile_definitions(${name}Tests PRIVATE

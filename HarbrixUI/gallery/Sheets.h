@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HarbrixUI/Appearance.h"
+#include "HarbrixUI/look/Appearance.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HarbrixUI/Appearance.h"
-#include "HarbrixUI/Backdrop.h"
+#include "HarbrixUI/look/Appearance.h"
+#include "HarbrixUI/look/Backdrop.h"
 
 #include <QAccessible>
 #include <QImage>

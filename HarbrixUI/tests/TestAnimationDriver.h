@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HarbrixUI/MotionClock.h"
+#include "HarbrixUI/motion/MotionClock.h"
 
 #include <algorithm>
 

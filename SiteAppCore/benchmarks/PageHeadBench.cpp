@@ -1,4 +1,4 @@
-#include "SiteAppCore/PageHead.h"
+#include "SiteAppCore/lookup/PageHead.h"
 
 #include <benchmark/benchmark.h>
 

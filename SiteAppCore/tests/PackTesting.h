@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SiteAppCore/PackKey.h"
+#include "SiteAppCore/packs/PackKey.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SiteAppCore/AppSpec.h"
-#include "SiteAppCore/ShellConfig.h"
+#include "SiteAppCore/record/AppSpec.h"
+#include "SiteAppCore/record/ShellConfig.h"
 
 #include <QJsonDocument>
 

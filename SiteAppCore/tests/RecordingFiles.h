@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SiteAppCore/DiskFiles.h"
+#include "SiteAppCore/files/DiskFiles.h"
 
 #include "Platform/SystemError.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SiteAppCore/Codesign.h"
+#include "SiteAppCore/making/Codesign.h"
 
 #include <QStringList>
 

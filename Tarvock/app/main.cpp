@@ -1,5 +1,5 @@
-#include "HarbrixKit/OwnerConfig.h"
-#include "HarbrixKit/Product.h"
+#include "HarbrixKit/config/OwnerConfig.h"
+#include "HarbrixKit/config/Product.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,0 +1,77 @@
+#include "HarbrixKit/store/JSONValue.h"
+
+#include "HarbrixKit/store/JSONDecodeError.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace HarbrixKit::JSONValue {
+
+namespace {
+
+[[noreturn]] void fail(const QString &key, const char *expected)
+{
+    throw JSONDecodeError(QStringLiteral("\"%1\" is missing or not %2").arg(key, QLatin1String(expected)));
+}
+
+QJsonValue member(const QJsonObject &object, const QString &key, QJsonValue::Type type, const char *expected)
+{
+    const QJsonValue value = object.value(key);
+    if (value.type() != type)
+        fail(key, expected);
+    return value;
+}
+
+} // namespace
+
+// QJsonDocument holds only objects and arrays, so a value travels inside a
+// one-element array and the brackets are cut off or added around it.
+QByteArray serialize(const QJsonValue &value)
+{
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+QJsonValue parse(const QByteArray &data)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson('[' + data + ']', &error);
+    if (error.error != QJsonParseError::NoError) {
+        throw JSONDecodeError(QStringLiteral("not valid JSON: %1 at offset %2")
+                                  .arg(error.errorString())
+                                  .arg(qMax(0, error.offset - 1)));
+    }
+    const QJsonArray array = document.array();
+    if (array.size() != 1)
+        throw JSONDecodeError(QStringLiteral("not valid JSON: expected one value"));
+    return array.first();
+}
+
+QString date(const QDateTime &time)
+{
+    return time.toUTC().toString(Qt::ISODate);
+}
+
+QJsonObject object(const QJsonValue &value, const QString &what)
+{
+    if (!value.isObject())
+        throw JSONDecodeError(QStringLiteral("%1 is not an object").arg(what));
+    return value.toObject();
+}
+
+QString string(const QJsonObject &object, const QString &key)
+{
+    return member(object, key, QJsonValue::String, "a string").toString();
+}
+
+QDateTime date(const QJsonObject &object, const QString &key)
+{
+    const QString text = member(object, key, QJsonValue::String, "an ISO 8601 date").toString();
+    const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
+    if (!time.isValid())
+        fail(key, "an ISO 8601 date");
+    return time;
+}
+
+} // namespace HarbrixKit::JSONValue

@@ -1,0 +1,110 @@
+#include "HarbrixUI/controls/AccessibleControl.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+
+namespace HarbrixUI {
+
+namespace {
+
+class ControlInterface final : public QAccessibleWidget
+{
+public:
+    ControlInterface(QWidget *widget, const AccessibleControl *control)
+        : QAccessibleWidget(widget, control->accessibleRole())
+        , m_control(control)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name: return name();
+        case QAccessible::Value: return m_control->accessibleValue();
+        default: return QAccessibleWidget::text(kind);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const QAbstractButton *button = this->button()) {
+            state.checkable = button->isCheckable();
+            state.checked = button->isChecked();
+            state.pressed = button->isDown();
+        }
+        m_control->addAccessibleState(state);
+        return state;
+    }
+
+    int childCount() const override
+    {
+        return m_control->hidesAccessibleChildren() ? 0 : QAccessibleWidget::childCount();
+    }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        return m_control->hidesAccessibleChildren() ? nullptr : QAccessibleWidget::child(index);
+    }
+
+    QStringList actionNames() const override
+    {
+        if (m_control->isAccessibleAdjustable() && widget()->isEnabled())
+            return {increaseAction(), decreaseAction()};
+        if (!button() || !widget()->isEnabled())
+            return QAccessibleWidget::actionNames();
+        return {button()->isCheckable() ? toggleAction() : pressAction()};
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (m_control->isAccessibleAdjustable() && widget()->isEnabled()
+            && (action == increaseAction() || action == decreaseAction())) {
+            const_cast<AccessibleControl *>(m_control)->accessibleAdjust(action == increaseAction() ? 1 : -1);
+            return;
+        }
+        if (QAbstractButton *target = const_cast<QAbstractButton *>(button());
+            target && target->isEnabled() && (action == toggleAction() || action == pressAction())) {
+            target->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    const QAbstractButton *button() const { return qobject_cast<const QAbstractButton *>(widget()); }
+
+    QString name() const
+    {
+        if (!widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        if (const QString label = m_control->accessibleLabel(); !label.isEmpty())
+            return label;
+        if (const QAbstractButton *button = this->button())
+            return button->text();
+        return {};
+    }
+
+    const AccessibleControl *m_control;
+};
+
+QAccessibleInterface *controlFactory(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    const auto *control = dynamic_cast<const AccessibleControl *>(object);
+    if (!widget || !control)
+        return nullptr;
+    return new ControlInterface(widget, control);
+}
+
+} // namespace
+
+void AccessibleControl::installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(controlFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace HarbrixUI

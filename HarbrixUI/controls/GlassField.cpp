@@ -1,0 +1,156 @@
+#include "HarbrixUI/controls/GlassField.h"
+
+#include "HarbrixKit/text/Copy.h"
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/Shapes.h"
+#include "HarbrixUI/look/Symbol.h"
+#include "HarbrixUI/controls/SymbolButton.h"
+#include "HarbrixUI/look/Tokens.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <cmath>
+
+namespace HarbrixUI {
+
+namespace {
+
+QFont monospaced(const QFont &font)
+{
+    QFont fixed = font;
+    fixed.setFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    return fixed;
+}
+
+} // namespace
+
+GlassField::GlassField(const QString &prompt, const QString &symbol, Kind kind, QWidget *parent)
+    : QWidget(parent)
+    , m_prompt(prompt)
+    , m_symbol(symbol)
+    , m_kind(kind)
+    , m_editor(new QLineEdit(this))
+    , m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), clearSide, Ink::tertiary(),
+                               HarbrixKit::Copy::Shortcuts::clear(), this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusProxy(m_editor);
+
+    m_editor->setFrame(false);
+    m_editor->setPlaceholderText(prompt);
+    m_editor->setAccessibleName(prompt);
+    m_editor->setFont(kind == Kind::monospaced ? monospaced(Font::body13()) : Font::body13());
+    m_editor->setTextMargins(0, 0, 0, 0);
+    m_editor->setAttribute(Qt::WA_MacShowFocusRect, false);
+    if (kind == Kind::secure)
+        m_editor->setEchoMode(QLineEdit::Password);
+    m_editor->installEventFilter(this);
+
+    m_clear->hide();
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(int(padding), 0, int(padding), 0);
+    row->setSpacing(int(spacing));
+    // Layouts put no spacing beside a spacer, so it carries its own.
+    if (!symbol.isEmpty())
+        row->addSpacing(int(symbolSide + spacing));
+    row->addWidget(m_editor, 1);
+    row->addWidget(m_clear);
+
+    connect(m_editor, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_clear->setVisible(!text.isEmpty());
+        emit textChanged(text);
+    });
+    connect(m_editor, &QLineEdit::returnPressed, this, &GlassField::submitted);
+    connect(m_clear, &QAbstractButton::clicked, m_editor, &QLineEdit::clear);
+    updateLook();
+}
+
+QString GlassField::text() const
+{
+    return m_editor->text();
+}
+
+void GlassField::setText(const QString &text)
+{
+    if (text != m_editor->text())
+        m_editor->setText(text);
+}
+
+void GlassField::setLabel(const QString &label)
+{
+    m_editor->setAccessibleName(label.isEmpty() ? m_prompt : label);
+}
+
+bool GlassField::isFocused() const
+{
+    return m_editor->hasFocus();
+}
+
+QSize GlassField::sizeHint() const
+{
+    const QSize hint = QWidget::sizeHint();
+    return {hint.width(), std::max(hint.height(), int(minimumHeight))};
+}
+
+QSize GlassField::minimumSizeHint() const
+{
+    const QSize hint = QWidget::minimumSizeHint();
+    return {hint.width(), std::max(hint.height(), int(minimumHeight))};
+}
+
+void GlassField::paintEvent(QPaintEvent *)
+{
+    const Appearance appearance = appearanceOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(rect());
+    painter.fillPath(Shapes::rounded(frame, cornerRadius), Surface::control().resolve(appearance));
+    if (isFocused()) {
+        QColor ring = accentOf(this).top.resolve(appearance);
+        ring.setAlphaF(0.8f);
+        Shapes::strokeRounded(painter, frame, cornerRadius, ring, 1.5);
+    } else {
+        Shapes::strokeRounded(painter, frame, cornerRadius, Surface::controlStroke().resolve(appearance), 1);
+    }
+    if (!m_symbol.isEmpty()) {
+        const QRectF box(padding, (height() - symbolSide) / 2, symbolSide, symbolSide);
+        Symbol::paint(painter, m_symbol, box, Ink::tertiary().resolve(appearance));
+    }
+}
+
+bool GlassField::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish || event->type() == Env::changeEvent())
+        updateLook();
+    return QWidget::event(event);
+}
+
+bool GlassField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        update();
+        emit focusChanged(event->type() == QEvent::FocusIn);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GlassField::updateLook()
+{
+    const Appearance appearance = appearanceOf(this);
+    QPalette palette = m_editor->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Window, Qt::transparent);
+    palette.setColor(QPalette::Text, Ink::primary().resolve(appearance));
+    palette.setColor(QPalette::PlaceholderText, Ink::tertiary().resolve(appearance));
+    m_editor->setPalette(palette);
+}
+
+} // namespace HarbrixUI

@@ -1,0 +1,133 @@
+#include "HarbrixUI/controls/MenuChip.h"
+
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/Shapes.h"
+#include "HarbrixUI/look/Symbol.h"
+#include "HarbrixUI/look/Tokens.h"
+
+#include <QMenu>
+#include <QPainter>
+
+#include <cmath>
+
+namespace HarbrixUI {
+
+namespace {
+
+QFont chipFont()
+{
+    QFont font = Font::button12();
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+} // namespace
+
+MenuChip::MenuChip(const QString &title, const QList<Section> &sections, int selected, Disabled disabled,
+                   QWidget *parent)
+    : QAbstractButton(parent)
+    , m_title(title)
+    , m_sections(sections)
+    , m_selected(selected)
+    , m_disabled(disabled ? std::move(disabled) : [](int) { return false; })
+{
+    AccessibleControl::installAccessibility();
+    for (const Section &section : sections)
+        m_labels += section.labels;
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, &MenuChip::open);
+}
+
+MenuChip::MenuChip(const QString &title, const QStringList &options, int selected, QWidget *parent)
+    : MenuChip(title, {Section{std::nullopt, options}}, selected, {}, parent)
+{}
+
+void MenuChip::setSelectedIndex(int index)
+{
+    if (index == m_selected)
+        return;
+    m_selected = index;
+    updateGeometry();
+    update();
+    emit selectedIndexChanged(index);
+}
+
+QString MenuChip::selectedLabel() const
+{
+    return m_labels.value(m_selected);
+}
+
+QMenu *MenuChip::makeMenu(QWidget *parent) const
+{
+    auto *menu = new QMenu(parent);
+    int index = 0;
+    for (qsizetype number = 0; number < m_sections.size(); ++number) {
+        const Section &section = m_sections.at(number);
+        // Dividers stand only between sections, an empty one's included.
+        if (number > 0)
+            menu->addSeparator();
+        if (section.title && !section.labels.isEmpty())
+            menu->addSection(*section.title);
+        for (const QString &label : section.labels) {
+            QAction *item = menu->addAction(label);
+            item->setCheckable(true);
+            item->setChecked(index == m_selected);
+            item->setEnabled(!m_disabled(index));
+            connect(item, &QAction::triggered, this, [chip = const_cast<MenuChip *>(this), index] {
+                chip->setSelectedIndex(index);
+                emit chip->chosen(index);
+            });
+            ++index;
+        }
+    }
+    return menu;
+}
+
+QSize MenuChip::sizeHint() const
+{
+    const QFontMetricsF metrics(chipFont());
+    const qreal width = 2 * padding + metrics.horizontalAdvance(selectedLabel()) + 3 * spacing + chevronSide;
+    return QSizeF(std::ceil(width), std::max(minimumHeight, std::ceil(metrics.height()))).toSize();
+}
+
+QSize MenuChip::minimumSizeHint() const
+{
+    return {int(2 * padding + 3 * spacing + chevronSide), int(minimumHeight)};
+}
+
+void MenuChip::paintEvent(QPaintEvent *)
+{
+    const Appearance appearance = appearanceOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF capsule(rect());
+    painter.fillPath(Shapes::capsule(capsule), Surface::control().resolve(appearance));
+    Shapes::strokeCapsule(painter, capsule, Surface::controlStroke().resolve(appearance), 1);
+    if (hasFocus())
+        Shapes::strokeCapsule(painter, capsule, accentOf(this).top.resolve(appearance), 1.5);
+
+    const QRectF chevron(width() - padding - chevronSide, (height() - chevronSide) / 2, chevronSide, chevronSide);
+    Symbol::paint(painter, QStringLiteral("chevron.up.chevron.down"), chevron, Ink::tertiary().resolve(appearance));
+
+    painter.setFont(chipFont());
+    painter.setPen(Ink::primary().resolve(appearance));
+    const QRectF text(padding, 0, chevron.left() - 2 * spacing - padding, height());
+    const QString shown = painter.fontMetrics().elidedText(selectedLabel(), Qt::ElideRight, int(text.width()));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+bool MenuChip::hitButton(const QPoint &pos) const
+{
+    return Shapes::capsule(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
+}
+
+void MenuChip::open()
+{
+    QMenu *menu = makeMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(mapToGlobal(QPoint(0, height())));
+}
+
+} // namespace HarbrixUI

@@ -1,0 +1,41 @@
+#include "HarbrixUI/controls/SymbolButton.h"
+
+#include "HarbrixUI/look/Symbol.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace HarbrixUI {
+
+SymbolButton::SymbolButton(const QString &symbol, qreal side, const DynamicColor &ink, const QString &label,
+                           QWidget *parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_side(side)
+    , m_ink(ink)
+    , m_label(label)
+{
+    AccessibleControl::installAccessibility();
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize SymbolButton::sizeHint() const
+{
+    const int side = int(std::ceil(m_side));
+    return {side, side};
+}
+
+void SymbolButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRectF box((width() - m_side) / 2, (height() - m_side) / 2, m_side, m_side);
+    QColor ink = m_ink.resolve(this);
+    if (isDown())
+        ink.setAlphaF(ink.alphaF() * 0.7f);
+    Symbol::paint(painter, m_symbol, box, ink);
+}
+
+} // namespace HarbrixUI

@@ -1,0 +1,147 @@
+#include "HarbrixUI/controls/GlassField.h"
+
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/controls/KeyCap.h"
+#include "HarbrixUI/look/Symbol.h"
+#include "HarbrixUI/controls/SymbolButton.h"
+#include "HarbrixUI/look/Tokens.h"
+
+#include "KitStage.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace HarbrixUI;
+
+namespace {
+
+class GlassFieldTest : public testing::Test
+{
+protected:
+    GlassField *make(GlassField::Kind kind = GlassField::Kind::plain, const QString &symbol = {})
+    {
+        auto *field = new GlassField(QStringLiteral("Web address"), symbol, kind);
+        stage.place(field, QRect(10, 10, 300, 28));
+        stage.activate();
+        return field;
+    }
+
+    KitStage stage{Appearance::dark};
+};
+
+TEST_F(GlassFieldTest, ClearButtonShowsWithTextAndEmptiesItWithoutSubmittingOrMovingFocus)
+{
+    GlassField *field = make();
+    QSignalSpy submitted(field, &GlassField::submitted);
+    field->editor()->setFocus();
+    EXPECT_TRUE(field->clearButton()->isHidden());
+    QTest::keyClicks(field->editor(), QStringLiteral("a"));
+    EXPECT_FALSE(field->clearButton()->isHidden());
+
+    QTest::mouseClick(field->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_TRUE(field->clearButton()->isHidden());
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_EQ(submitted.size(), 0);
+
+    QTest::keyClicks(field->editor(), QStringLiteral("example.com"));
+    QTest::keyClick(field->editor(), Qt::Key_Return);
+    EXPECT_EQ(submitted.size(), 1);
+    EXPECT_EQ(field->text(), QStringLiteral("example.com"));
+}
+
+TEST_F(GlassFieldTest, RingTakesTheAccentWhileFocused)
+{
+    GlassField *field = make();
+    field->editor()->clearFocus();
+    QSignalSpy focus(field, &GlassField::focusChanged);
+    const QPoint rim(10 + 150, 10);
+    const QRgb unfocused = stage.render().pixel(rim);
+    field->editor()->setFocus();
+    EXPECT_TRUE(field->isFocused());
+    ASSERT_EQ(focus.size(), 1);
+    EXPECT_TRUE(focus.at(0).at(0).toBool());
+    const QRgb focused = stage.render().pixel(rim);
+    const QColor accent = accentOf(field).top.resolve(field);
+    const auto distance = [&](QRgb pixel) {
+        return std::abs(qRed(pixel) - accent.red()) + std::abs(qGreen(pixel) - accent.green())
+            + std::abs(qBlue(pixel) - accent.blue());
+    };
+    EXPECT_LT(distance(focused), distance(unfocused));
+}
+
+TEST_F(GlassFieldTest, NamedByItsPromptUnlessGivenALabel)
+{
+    GlassField *field = make();
+    EXPECT_EQ(accessibleOf(field->editor())->text(QAccessible::Name), QStringLiteral("Web address"));
+    EXPECT_EQ(field->editor()->placeholderText(), QStringLiteral("Web address"));
+    field->setLabel(QStringLiteral("Address of the site"));
+    EXPECT_EQ(accessibleOf(field->editor())->text(QAccessible::Name), QStringLiteral("Address of the site"));
+    EXPECT_EQ(accessibleOf(field->clearButton())->text(QAccessible::Name), QStringLiteral("Clear shortcut"));
+}
+
+TEST_F(GlassFieldTest, SecureFieldMasksItsTextInTheBodyFont)
+{
+    GlassField *secure = make(GlassField::Kind::secure);
+    secure->setText(QStringLiteral("hunter2"));
+    EXPECT_EQ(secure->editor()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(secure->editor()->displayText().contains(QStringLiteral("hunter2")));
+    EXPECT_FALSE(accessibleOf(secure->editor())->text(QAccessible::Value).contains(QStringLiteral("hunter2")));
+    EXPECT_EQ(secure->editor()->font(), Font::body13());
+    EXPECT_FALSE(secure->clearButton()->isHidden());
+
+    GlassField *code = make(GlassField::Kind::monospaced);
+    EXPECT_TRUE(QFontInfo(code->editor()->font()).fixedPitch());
+    EXPECT_EQ(code->editor()->font().pointSizeF(), Font::body13().pointSizeF());
+    EXPECT_EQ(code->editor()->echoMode(), QLineEdit::Normal);
+}
+
+TEST_F(GlassFieldTest, SymbolLeavesRoomBeforeTheText)
+{
+    GlassField *plain = make();
+    GlassField *globe = make(GlassField::Kind::plain, QStringLiteral("globe"));
+    EXPECT_EQ(plain->editor()->x(), 10);
+    EXPECT_EQ(globe->editor()->x(), 10 + 13 + 8);
+    EXPECT_GE(globe->height(), 28);
+    EXPECT_EQ(globe->sizeHint().height(), 28);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(KeyCap, OneCharacterIsASquareAndLongerNamesWiden)
+{
+    EXPECT_EQ(KeyCap(QStringLiteral("K")).sizeHint(), QSize(20, 20));
+    const QString name = QStringLiteral("Delete");
+    const qreal text = QFontMetricsF(KeyCap::font()).horizontalAdvance(name);
+    EXPECT_EQ(KeyCap(name).sizeHint().width(), int(std::ceil(text + 10)));
+    KeyCap cap(name);
+    EXPECT_EQ(accessibleOf(&cap)->text(QAccessible::Name), name);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(Symbol, EveryGlyphTheControlsDrawExists)
+{
+    const QStringList names{QStringLiteral("minus"), QStringLiteral("plus"), QStringLiteral("checkmark"),
+                            QStringLiteral("xmark.circle.fill"), QStringLiteral("chevron.up.chevron.down"),
+                            QStringLiteral("lock.fill"), QStringLiteral("folder"), QStringLiteral("globe"),
+                            QStringLiteral("exclamationmark.triangle.fill")};
+    for (const QString &name : names) {
+        EXPECT_TRUE(Symbol::exists(name)) << name.toStdString();
+        EXPECT_FALSE(Symbol::path(name, QRectF(0, 0, 10, 10)).isEmpty()) << name.toStdString();
+    }
+}
+
+} // namespace

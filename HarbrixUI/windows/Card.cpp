@@ -1,0 +1,71 @@
+#include "HarbrixUI/windows/Card.h"
+
+#include "HarbrixUI/motion/Modifiers.h"
+#include "HarbrixUI/look/Shadow.h"
+#include "HarbrixUI/look/Tokens.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+namespace HarbrixUI {
+
+namespace {
+
+constexpr qreal shadowRadius = 10;
+constexpr QPointF shadowOffset(0, 3);
+
+QPainterPath roundedRect(const QRectF &rect, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+} // namespace
+
+Card::Card(QWidget *content, qreal radius)
+    : QObject(content)
+    , m_content(content)
+    , m_radius(radius)
+{
+    apply();
+}
+
+void Card::apply()
+{
+    const Shadow reachOf{Qt::black, shadowRadius, shadowOffset};
+    Modifiers::Part part;
+    part.reach = reachOf.reach();
+    part.behind = [this](QPainter &painter, const QRectF &rect) {
+        const Appearance appearance = appearanceOf(m_content);
+        const QPainterPath shape = roundedRect(rect, m_radius);
+        const QColor fill = Surface::card().resolve(appearance);
+        // The card's shadow falls from its translucent fill, so it is as
+        // faint as the fill is.
+        QColor shade = Surface::shadow().resolve(appearance);
+        shade.setAlphaF(shade.alphaF() * fill.alphaF());
+        Shadow{shade, shadowRadius, shadowOffset}.paint(painter, shape);
+        painter.fillPath(shape, fill);
+    };
+    part.over = [this](QPainter &painter, const QRectF &rect) {
+        const Appearance appearance = appearanceOf(m_content);
+        QLinearGradient rim(rect.topLeft(), rect.bottomLeft());
+        rim.setColorAt(0, Surface::cardHighlight().resolve(appearance));
+        rim.setColorAt(1, Surface::cardStroke().resolve(appearance));
+        painter.strokePath(roundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), m_radius - 0.5), QPen(rim, 1));
+    };
+    Modifiers::of(m_content)->set(this, part);
+}
+
+Card *card(QWidget *content, qreal radius)
+{
+    if (auto *existing = content->findChild<Card *>(QString(), Qt::FindDirectChildrenOnly)) {
+        existing->m_radius = radius;
+        existing->apply();
+        return existing;
+    }
+    return new Card(content, radius);
+}
+
+} // namespace HarbrixUI

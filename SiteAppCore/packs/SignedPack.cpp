@@ -1,0 +1,91 @@
+#include "SiteAppCore/packs/SignedPack.h"
+
+#include "Platform/FileTree.h"
+#include "SiteAppCore/packs/BlockPack.h"
+
+#include <QDir>
+#include <QTextBoundaryFinder>
+
+namespace SiteAppCore {
+
+namespace {
+
+constexpr int nameLimit = 100;
+
+int perceivedLength(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+} // namespace
+
+bool isSafePackFileName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(u'.'))
+        return false;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return perceivedLength(name) < nameLimit;
+}
+
+std::optional<qint64> packNumber(const QString &name)
+{
+    const int digitsFrom = name.startsWith(u'+') || name.startsWith(u'-') ? 1 : 0;
+    if (name.size() == digitsFrom)
+        return std::nullopt;
+    for (int i = digitsFrom; i < name.size(); ++i) {
+        if (name[i] < u'0' || name[i] > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = name.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+namespace PackDisk {
+
+bool isSigned(const QByteArray &manifest, const QByteArray &signatureFile, const PackKey &key)
+{
+    const QByteArray text = QString::fromUtf8(signatureFile).trimmed().toLatin1();
+    if (text.size() % 4 != 0)
+        return false;
+    const auto signature = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    return signature && key.verify(manifest, *signature);
+}
+
+QList<VersionFolder> versionFolders(const QString &shared)
+{
+    QList<VersionFolder> folders;
+    const QStringList names = QDir(shared).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString &name : names) {
+        const std::optional<qint64> number = packNumber(name);
+        if (number && *number >= 1)
+            folders.append({*number, shared + u'/' + name});
+    }
+    return folders;
+}
+
+std::optional<QByteArray> readListed(const QList<PackFile> &files, const QString &name, const QString &folder)
+{
+    for (const PackFile &file : files) {
+        if (file.name != name)
+            continue;
+        std::optional<QByteArray> bytes = Platform::FileTree::read(folder + u'/' + name);
+        if (!bytes || BlockPack::sha256(*bytes) != file.sha256)
+            return std::nullopt;
+        return bytes;
+    }
+    return std::nullopt;
+}
+
+} // namespace PackDisk
+} // namespace SiteAppCore
