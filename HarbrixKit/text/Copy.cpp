@@ -1,13 +1,13 @@
 #include "HarbrixKit/text/Copy.h"
 
-#include "HarbrixKit/text/DiagnosticReport.h"
-#include "HarbrixKit/text/Formatting.h"
-#include "HarbrixKit/models/KeyNames.h"
 #include "HarbrixKit/config/KitResources.h"
-#include "HarbrixKit/models/Permission.h"
 #include "HarbrixKit/config/Product.h"
 #include "HarbrixKit/config/StringsTable.h"
+#include "HarbrixKit/models/KeyNames.h"
+#include "HarbrixKit/models/Permission.h"
 #include "HarbrixKit/models/TickState.h"
+#include "HarbrixKit/text/DiagnosticReport.h"
+#include "HarbrixKit/text/Formatting.h"
 
 namespace HarbrixKit::Copy {
 

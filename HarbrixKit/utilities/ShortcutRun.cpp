@@ -1,5 +1,5 @@
-#include "HarbrixKit/utilities/ShortcutRun.h"
 #include "HarbrixKit/utilities/NameOrder.h"
+#include "HarbrixKit/utilities/ShortcutRun.h"
 
 #include <QCollator>
 

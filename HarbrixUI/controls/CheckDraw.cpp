@@ -3,10 +3,10 @@
 #include "HarbrixKit/models/MotionSpec.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
-#include "HarbrixUI/motion/Motion.h"
-#include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/motion/Motion.h"
+#include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/motion/Transition.h"
 
 #include <QLineF>

@@ -1,12 +1,12 @@
 #include "HarbrixUI/controls/GlassField.h"
 
 #include "HarbrixKit/text/Copy.h"
+#include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Symbol.h"
-#include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/look/Tokens.h"
 
 #include <QFontDatabase>

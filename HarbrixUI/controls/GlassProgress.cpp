@@ -1,12 +1,12 @@
 #include "HarbrixUI/controls/GlassProgress.h"
 
 #include "HarbrixUI/look/Accent.h"
-#include "HarbrixUI/motion/Modifiers.h"
-#include "HarbrixUI/motion/Motion.h"
-#include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/look/Shadow.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/motion/Modifiers.h"
+#include "HarbrixUI/motion/Motion.h"
+#include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/motion/Transition.h"
 
 #include <QLocale>

@@ -2,10 +2,10 @@
 
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Fonts.h"
-#include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/look/Shadow.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/motion/Modifiers.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -4,11 +4,11 @@
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/Shadow.h"
+#include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/motion/Motion.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
-#include "HarbrixUI/look/Shadow.h"
-#include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/motion/Transition.h"
 
 #include <QPainter>

@@ -3,11 +3,11 @@
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Fonts.h"
-#include "HarbrixUI/motion/Motion.h"
-#include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/motion/Motion.h"
+#include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/motion/Transition.h"
 
 #include <QPainter>

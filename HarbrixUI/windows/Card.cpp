@@ -1,8 +1,8 @@
 #include "HarbrixUI/windows/Card.h"
 
-#include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/look/Shadow.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/motion/Modifiers.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,15 +1,15 @@
 #include "HarbrixUI/windows/EmptyState.h"
 
 #include "HarbrixUI/controls/AccessibleControl.h"
+#include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Fonts.h"
-#include "HarbrixUI/motion/Modifiers.h"
-#include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/look/Shadow.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Symbol.h"
-#include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/motion/Modifiers.h"
 
 #include <QPainter>
 #include <QRadialGradient>

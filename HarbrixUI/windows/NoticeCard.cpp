@@ -1,18 +1,18 @@
 #include "HarbrixUI/windows/NoticeCard.h"
 
 #include "HarbrixKit/text/Copy.h"
-#include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/controls/Announce.h"
 #include "HarbrixUI/controls/CheckDraw.h"
+#include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Fonts.h"
-#include "HarbrixUI/motion/Modifiers.h"
-#include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/look/Shadow.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Symbol.h"
-#include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/motion/Modifiers.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "HarbrixUI/windows/RowTitle.h"
 
-#include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "HarbrixUI/windows/SettingsCard.h"
 
+#include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/windows/Card.h"
 #include "HarbrixUI/windows/SectionLabel.h"
-#include "HarbrixUI/look/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,13 +1,13 @@
 #include "HarbrixUI/windows/SettingsShell.h"
 
 #include "HarbrixUI/controls/AccessibleControl.h"
-#include "HarbrixUI/look/Backdrop.h"
 #include "HarbrixUI/controls/ChipPicker.h"
+#include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/look/Backdrop.h"
 #include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/windows/SettingsGlass.h"
 #include "HarbrixUI/windows/TabScroll.h"
-#include "HarbrixUI/controls/TextBlock.h"
-#include "HarbrixUI/look/Tokens.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "HarbrixUI/windows/SettingsSwitch.h"
 
 #include "HarbrixKit/text/Copy.h"
-#include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/controls/GlowSwitch.h"
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/windows/RowTitle.h"
-#include "HarbrixUI/look/Shapes.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

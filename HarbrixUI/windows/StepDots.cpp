@@ -1,12 +1,12 @@
 #include "HarbrixUI/windows/StepDots.h"
 
-#include "HarbrixKit/text/Copy.h"
 #include "HarbrixKit/models/MotionSpec.h"
+#include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/look/Accent.h"
-#include "HarbrixUI/motion/Motion.h"
-#include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/motion/Motion.h"
+#include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/motion/Transition.h"
 
 #include <QPainter>

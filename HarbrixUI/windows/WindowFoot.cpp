@@ -1,7 +1,7 @@
 #include "HarbrixUI/windows/WindowFoot.h"
 
-#include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/motion/Modifiers.h"
 
 #include <QPainter>
 #include <QWidget>

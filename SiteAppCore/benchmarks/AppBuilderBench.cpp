@@ -1,8 +1,8 @@
 // Making an app from the shipped template into a temporary apps folder:
 // copy, write, seal, check and move, with the shipped codesign tool.
+#include "SiteAppCore/files/DiskFiles.h"
 #include "SiteAppCore/making/AppBuilder.h"
 #include "SiteAppCore/making/Codesign.h"
-#include "SiteAppCore/files/DiskFiles.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/TestHost.h"

@@ -1,7 +1,7 @@
 // Verifying and installing a 16 MiB block-list pack from an in-memory feed.
+#include "SiteAppCore/lookup/SiteFetch.h"
 #include "SiteAppCore/packs/BlockPack.h"
 #include "SiteAppCore/packs/PackFeed.h"
-#include "SiteAppCore/lookup/SiteFetch.h"
 
 #include <QHash>
 #include <QJsonDocument>

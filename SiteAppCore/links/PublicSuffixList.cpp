@@ -1,8 +1,8 @@
 #include "SiteAppCore/links/PublicSuffixList.h"
 
 #include "Platform/Bundle.h"
-#include "SiteAppCore/links/Punycode.h"
 #include "SiteAppCore/ResourceBundle.h"
+#include "SiteAppCore/links/Punycode.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 #include "SiteAppCore/making/AppBuilder.h"
 
-#include "SiteAppCore/record/AppIdentity.h"
 #include "SiteAppCore/files/Files.h"
+#include "SiteAppCore/record/AppIdentity.h"
 #include "SiteAppCore/record/MadeBy.h"
 #include "SiteAppCore/record/MakeError.h"
 #include "SiteAppCore/record/ShellConfig.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SiteAppCore/record/MadeApp.h"
-#include "SiteAppCore/passkeys/PasskeyAllowList.h"
 #include "SiteAppCore/making/Signer.h"
+#include "SiteAppCore/passkeys/PasskeyAllowList.h"
+#include "SiteAppCore/record/MadeApp.h"
 
 #include <QByteArray>
 #include <QList>

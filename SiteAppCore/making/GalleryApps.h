@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SiteAppCore/record/AppSpec.h"
-#include "SiteAppCore/packs/GalleryPack.h"
 #include "SiteAppCore/lookup/IconChoice.h"
+#include "SiteAppCore/packs/GalleryPack.h"
+#include "SiteAppCore/record/AppSpec.h"
 
 // Made apps from gallery entries: a new app's settings from an entry, a
 // newer entry's fix applied without undoing the user's own choices, and an

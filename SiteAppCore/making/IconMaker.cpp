@@ -1,7 +1,7 @@
 #include "SiteAppCore/making/IconMaker.h"
 
-#include "SiteAppCore/making/IcnsFile.h"
 #include "SiteAppCore/lookup/IconChoice.h"
+#include "SiteAppCore/making/IcnsFile.h"
 
 #include <QBuffer>
 #include <QColorSpace>

@@ -1,5 +1,5 @@
-#include "SiteAppCore/making/Library.h"
 #include "HarbrixKit/utilities/NameOrder.h"
+#include "SiteAppCore/making/Library.h"
 
 #include "SiteAppCore/files/Files.h"
 #include "SiteAppCore/record/MadeBy.h"

@@ -1,10 +1,10 @@
-#include "SiteAppCore/packs/GalleryPack.h"
 #include "HarbrixKit/utilities/NameOrder.h"
+#include "SiteAppCore/packs/GalleryPack.h"
 
-#include "SiteAppCore/webcontent/HideRule.h"
+#include "SiteAppCore/ResourceBundle.h"
 #include "SiteAppCore/packs/PackConfig.h"
 #include "SiteAppCore/packs/PackJson.h"
-#include "SiteAppCore/ResourceBundle.h"
+#include "SiteAppCore/webcontent/HideRule.h"
 
 #include "Platform/Bundle.h"
 

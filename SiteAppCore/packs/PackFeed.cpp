@@ -1,7 +1,7 @@
 #include "SiteAppCore/packs/PackFeed.h"
 
-#include "SiteAppCore/packs/BlockPack.h"
 #include "SiteAppCore/lookup/SiteFetch.h"
+#include "SiteAppCore/packs/BlockPack.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "SiteAppCore/packs/ScriptletPack.h"
 
 #include "Platform/FileTree.h"
-#include "SiteAppCore/packs/BlockPack.h"
 #include "SiteAppCore/links/LinkRules.h"
+#include "SiteAppCore/packs/BlockPack.h"
 #include "SiteAppCore/packs/PackConfig.h"
 #include "SiteAppCore/packs/PackJson.h"
 #include "SiteAppCore/packs/Xz.h"

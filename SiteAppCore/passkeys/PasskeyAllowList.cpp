@@ -1,7 +1,7 @@
 #include "SiteAppCore/passkeys/PasskeyAllowList.h"
 
-#include "SiteAppCore/files/Files.h"
 #include "SiteAppCore/JsonText.h"
+#include "SiteAppCore/files/Files.h"
 #include "SiteAppCore/links/LinkRules.h"
 #include "SiteAppCore/record/MadeApp.h"
 #include "SiteAppCore/record/SiteAddress.h"

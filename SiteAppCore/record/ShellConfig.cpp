@@ -1,9 +1,9 @@
 #include "SiteAppCore/record/ShellConfig.h"
 
-#include "SiteAppCore/record/AppSpec.h"
-#include "SiteAppCore/webcontent/HideRule.h"
 #include "SiteAppCore/JsonText.h"
+#include "SiteAppCore/record/AppSpec.h"
 #include "SiteAppCore/record/SiteAddress.h"
+#include "SiteAppCore/webcontent/HideRule.h"
 
 #include <QDir>
 

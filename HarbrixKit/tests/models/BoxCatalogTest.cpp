@@ -1,6 +1,6 @@
+#include "HarbrixKit/config/KitResources.h"
 #include "HarbrixKit/models/BoxCatalog.h"
 #include "HarbrixKit/store/JSONDecodeError.h"
-#include "HarbrixKit/config/KitResources.h"
 
 #include "Platform/Bundle.h"
 

@@ -1,6 +1,6 @@
-#include "HarbrixKit/utilities/FullDiskAccess.h"
 #include "HarbrixKit/models/Permission.h"
 #include "HarbrixKit/models/PermissionGrant.h"
+#include "HarbrixKit/utilities/FullDiskAccess.h"
 
 #include "Platform/UserFolders.h"
 

@@ -1,10 +1,10 @@
-#include "HarbrixKit/text/Copy.h"
 #include "HarbrixKit/config/KitResources.h"
-#include "HarbrixKit/models/Permission.h"
 #include "HarbrixKit/config/Product.h"
-#include "HarbrixKit/models/Shortcut.h"
 #include "HarbrixKit/config/StringsTable.h"
+#include "HarbrixKit/models/Permission.h"
+#include "HarbrixKit/models/Shortcut.h"
 #include "HarbrixKit/models/TickState.h"
+#include "HarbrixKit/text/Copy.h"
 
 #include "Platform/Bundle.h"
 

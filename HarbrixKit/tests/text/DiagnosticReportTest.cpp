@@ -1,5 +1,5 @@
-#include "HarbrixKit/text/DiagnosticReport.h"
 #include "HarbrixKit/config/SystemFacts.h"
+#include "HarbrixKit/text/DiagnosticReport.h"
 
 #include "Platform/Log.h"
 

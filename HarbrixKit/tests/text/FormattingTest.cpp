@@ -1,6 +1,6 @@
+#include "HarbrixKit/config/StringsTable.h"
 #include "HarbrixKit/text/Contrast.h"
 #include "HarbrixKit/text/Formatting.h"
-#include "HarbrixKit/config/StringsTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "HarbrixKit/utilities/SafeWrite.h"
 
-#include "HarbrixKit/utilities/Failure.h"
 #include "HarbrixKit/tests/OtherVolume.h"
+#include "HarbrixKit/utilities/Failure.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "HarbrixKit/utilities/TrashMove.h"
 
-#include "HarbrixKit/utilities/Failure.h"
 #include "HarbrixKit/tests/LockedFolder.h"
 #include "HarbrixKit/tests/OtherVolume.h"
 #include "HarbrixKit/tests/TemporaryUserFolders.h"
+#include "HarbrixKit/utilities/Failure.h"
 #include "Platform/SystemError.h"
 
 #include <QDateTime>

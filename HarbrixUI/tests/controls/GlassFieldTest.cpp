@@ -1,10 +1,10 @@
 #include "HarbrixUI/controls/GlassField.h"
 
+#include "HarbrixUI/controls/KeyCap.h"
+#include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Fonts.h"
-#include "HarbrixUI/controls/KeyCap.h"
 #include "HarbrixUI/look/Symbol.h"
-#include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/look/Tokens.h"
 
 #include "KitStage.h"

@@ -1,8 +1,8 @@
 #include "HarbrixUI/controls/TickBox.h"
 
+#include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/motion/Motion.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
-#include "HarbrixUI/look/Tokens.h"
 
 #include "KitStage.h"
 #include "TestAnimationDriver.h"

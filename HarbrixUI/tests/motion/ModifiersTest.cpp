@@ -1,5 +1,5 @@
-#include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/look/Symbol.h"
+#include "HarbrixUI/motion/Modifiers.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
+#include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/motion/Arrive.h"
 #include "HarbrixUI/motion/Bump.h"
-#include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/motion/Grows.h"
 #include "HarbrixUI/motion/HoverLift.h"
 #include "HarbrixUI/motion/Modifiers.h"

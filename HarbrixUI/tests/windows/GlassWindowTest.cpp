@@ -1,10 +1,10 @@
 #include "HarbrixUI/windows/GlassWindow.h"
 
-#include "HarbrixUI/windows/HostedPanel.h"
+#include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
+#include "HarbrixUI/windows/HostedPanel.h"
 #include "HarbrixUI/windows/StepDots.h"
-#include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/windows/WindowFoot.h"
 
 #include "KitStage.h"

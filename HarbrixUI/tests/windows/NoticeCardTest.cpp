@@ -1,14 +1,14 @@
 #include "HarbrixUI/windows/NoticeCard.h"
 
-#include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/controls/Announce.h"
 #include "HarbrixUI/controls/CheckDraw.h"
-#include "HarbrixUI/windows/EmptyState.h"
+#include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/motion/Motion.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
-#include "HarbrixUI/controls/TextBlock.h"
-#include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/EmptyState.h"
 
 #include "KitStage.h"
 #include "TestAnimationDriver.h"

@@ -1,8 +1,8 @@
 #include "HarbrixUI/windows/SettingsCard.h"
 
-#include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/controls/GlowSwitch.h"
 #include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/windows/RowTitle.h"
 #include "HarbrixUI/windows/SectionLabel.h"
 #include "HarbrixUI/windows/SettingsGlass.h"

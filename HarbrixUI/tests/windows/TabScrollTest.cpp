@@ -1,9 +1,9 @@
 #include "HarbrixUI/windows/TabScroll.h"
 
 #include "HarbrixUI/controls/ChipPicker.h"
+#include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/windows/SettingsGlass.h"
 #include "HarbrixUI/windows/SettingsShell.h"
-#include "HarbrixUI/controls/TextBlock.h"
 
 #include "KitStage.h"
 

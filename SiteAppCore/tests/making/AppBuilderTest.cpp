@@ -1,6 +1,6 @@
+#include "SiteAppCore/files/DiskFiles.h"
 #include "SiteAppCore/making/AppBuilder.h"
 #include "SiteAppCore/making/Codesign.h"
-#include "SiteAppCore/files/DiskFiles.h"
 #include "SiteAppCore/record/MakeError.h"
 
 #include "HarbrixKit/utilities/Failure.h"

@@ -1,7 +1,7 @@
 #include "PackTesting.h"
 
-#include "SiteAppCore/packs/BlockPack.h"
 #include "SiteAppCore/making/GalleryApps.h"
+#include "SiteAppCore/packs/BlockPack.h"
 
 #include <QBuffer>
 #include <QImage>

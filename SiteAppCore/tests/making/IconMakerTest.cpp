@@ -1,5 +1,5 @@
-#include "SiteAppCore/making/IcnsFile.h"
 #include "SiteAppCore/lookup/IconChoice.h"
+#include "SiteAppCore/making/IcnsFile.h"
 #include "SiteAppCore/making/IconMaker.h"
 
 #include <QBuffer>

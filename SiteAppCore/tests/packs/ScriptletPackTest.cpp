@@ -1,7 +1,7 @@
 #include "PackTesting.h"
 
-#include "SiteAppCore/packs/BlockPack.h"
 #include "SiteAppCore/links/LinkRules.h"
+#include "SiteAppCore/packs/BlockPack.h"
 #include "SiteAppCore/packs/ScriptletPack.h"
 
 #include <QJSEngine>

@@ -1,5 +1,5 @@
-#include "SiteAppCore/record/AppSpec.h"
 #include "Printing.h"
+#include "SiteAppCore/record/AppSpec.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "SiteAppCore/record/ShellConfig.h"
 
+#include "Printing.h"
 #include "SiteAppCore/record/AppSpec.h"
 #include "SiteAppCore/record/MadeBy.h"
-#include "Printing.h"
 
 #include "Platform/DistributedNotification.h"
 
