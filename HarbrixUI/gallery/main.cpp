@@ -206,7 +206,9 @@ int main(int argc, char **argv)
     const std::pair<Sheet, QString> sheets[] = {{sheet, QStringLiteral("kit")},
                                                 {controlsSheet, QStringLiteral("controls")},
                                                 {noticesSheet, QStringLiteral("notices")},
-                                                {settingsSheet, QStringLiteral("settings")}};
+                                                {settingsSheet, QStringLiteral("settings")},
+                                                {motionSheet, QStringLiteral("motion")},
+                                                {flowsSheet, QStringLiteral("flows")}};
     const std::pair<Appearance, QString> appearances[] = {{Appearance::light, QStringLiteral("light")},
                                                           {Appearance::dark, QStringLiteral("dark")}};
     for (const auto &[make, sheetName] : sheets) {
