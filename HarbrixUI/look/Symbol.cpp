@@ -129,6 +129,27 @@ QPainterPath globe()
     return stroked(lines, 0.07);
 }
 
+QPainterPath magnifyingGlass()
+{
+    QPainterPath lens;
+    lens.addEllipse(QRectF(0.1, 0.1, 0.56, 0.56));
+    lens.addPath(polyline({{0.59, 0.59}, {0.88, 0.88}}));
+    return stroked(lens, 0.11);
+}
+
+QPainterPath chevronRight()
+{
+    return stroked(polyline({{0.36, 0.14}, {0.68, 0.5}, {0.36, 0.86}}), 0.14);
+}
+
+QPainterPath ellipsis()
+{
+    QPainterPath dots;
+    for (const qreal x : {0.18, 0.5, 0.82})
+        dots.addEllipse(QPointF(x, 0.5), 0.085, 0.085);
+    return dots;
+}
+
 using Outline = QPainterPath (*)();
 
 const QHash<QString, Outline> &outlines()
@@ -143,6 +164,9 @@ const QHash<QString, Outline> &outlines()
         {QStringLiteral("lock.fill"), lockFill},
         {QStringLiteral("folder"), folder},
         {QStringLiteral("globe"), globe},
+        {QStringLiteral("magnifyingglass"), magnifyingGlass},
+        {QStringLiteral("chevron.right"), chevronRight},
+        {QStringLiteral("ellipsis"), ellipsis},
     };
     return table;
 }
