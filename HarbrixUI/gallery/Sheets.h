@@ -11,3 +11,6 @@ QWidget *noticesSheet(HarbrixUI::Appearance appearance);
 QWidget *settingsSheet(HarbrixUI::Appearance appearance);
 // Shortcut fields, the find field and the date and colour fields.
 QWidget *pickersSheet(HarbrixUI::Appearance appearance);
+// Moving pieces shown as a still frame of their loop, and the task flows.
+QWidget *motionSheet(HarbrixUI::Appearance appearance);
+QWidget *flowsSheet(HarbrixUI::Appearance appearance);

@@ -207,7 +207,9 @@ int main(int argc, char **argv)
                                                 {controlsSheet, QStringLiteral("controls")},
                                                 {noticesSheet, QStringLiteral("notices")},
                                                 {settingsSheet, QStringLiteral("settings")},
-                                                {pickersSheet, QStringLiteral("pickers")}};
+                                                {pickersSheet, QStringLiteral("pickers")},
+                                                {motionSheet, QStringLiteral("motion")},
+                                                {flowsSheet, QStringLiteral("flows")}};
     const std::pair<Appearance, QString> appearances[] = {{Appearance::light, QStringLiteral("light")},
                                                           {Appearance::dark, QStringLiteral("dark")}};
     for (const auto &[make, sheetName] : sheets) {

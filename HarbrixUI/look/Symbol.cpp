@@ -129,6 +129,28 @@ QPainterPath globe()
     return stroked(lines, 0.07);
 }
 
+QPainterPath keyFill()
+{
+    QPainterPath head;
+    head.addEllipse(QPointF(0.33, 0.33), 0.28, 0.28);
+    const QPainterPath shaft = stroked(polyline({{0.45, 0.45}, {0.88, 0.88}}), 0.2);
+    const QPainterPath tooth = stroked(polyline({{0.7, 0.7}, {0.86, 0.54}}), 0.18);
+    QPainterPath hole;
+    hole.addEllipse(QPointF(0.27, 0.27), 0.08, 0.08);
+    return head.united(shaft).united(tooth).subtracted(hole);
+}
+
+QPainterPath arrowUturnBackward()
+{
+    QPainterPath turn(QPointF(0.16, 0.36));
+    turn.lineTo(0.6, 0.36);
+    turn.arcTo(QRectF(0.4, 0.36, 0.44, 0.44), 90, -180);
+    turn.lineTo(0.44, 0.8);
+    QPainterPath head = polyline({{0.36, 0.16}, {0.16, 0.36}, {0.36, 0.56}});
+    turn.addPath(head);
+    return stroked(turn, 0.11);
+}
+
 QPainterPath magnifyingGlass()
 {
     QPainterPath lens;
@@ -164,6 +186,8 @@ const QHash<QString, Outline> &outlines()
         {QStringLiteral("lock.fill"), lockFill},
         {QStringLiteral("folder"), folder},
         {QStringLiteral("globe"), globe},
+        {QStringLiteral("key.fill"), keyFill},
+        {QStringLiteral("arrow.uturn.backward"), arrowUturnBackward},
         {QStringLiteral("magnifyingglass"), magnifyingGlass},
         {QStringLiteral("chevron.right"), chevronRight},
         {QStringLiteral("ellipsis"), ellipsis},
