@@ -1,0 +1,68 @@
+// The gallery's sheet of recording, finding and picking: shortcut fields,
+// the find field, its empty state, and the date and colour fields.
+
+#include "Sheets.h"
+
+#include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixKit/models/Shortcut.h"
+#include "HarbrixUI/controls/ShortcutField.h"
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Backdrop.h"
+#include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/SectionLabel.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+using namespace HarbrixUI;
+using HarbrixKit::Shortcut;
+
+namespace {
+
+QHBoxLayout *line(QVBoxLayout *column, const QString &title)
+{
+    column->addSpacing(int(Space::s));
+    column->addWidget(new SectionLabel(title));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(int(Space::m));
+    row->setContentsMargins(0, int(Space::xs), 0, int(Space::xs));
+    column->addLayout(row);
+    return row;
+}
+
+} // namespace
+
+QWidget *pickersSheet(Appearance appearance)
+{
+    auto *root = new Backdrop;
+    setAppearance(root, appearance);
+    setOffscreen(root, true);
+    setAccent(root, Accent(HarbrixKit::AccentPair::tarvock()));
+    auto *column = new QVBoxLayout(root);
+    column->setContentsMargins(int(Space::xl), int(Space::xl), int(Space::xl), int(Space::xl));
+    column->setSpacing(int(Space::s));
+
+    using M = Shortcut::Modifiers;
+    QHBoxLayout *row = line(column, QStringLiteral("Shortcut fields: not set, set, clashing, recording, refused"));
+    row->addWidget(new ShortcutField(QStringLiteral("Shortcut"), std::nullopt, false, false));
+    row->addWidget(new ShortcutField(QStringLiteral("Shortcut"), Shortcut{40, M({M::shift, M::command})}, false,
+                                     false));
+    row->addWidget(new ShortcutField(QStringLiteral("Shortcut"), Shortcut{96, M::control}, true, false));
+    auto *preview = new ShortcutField(QStringLiteral("Shortcut"), Shortcut{40, M::command}, false, false);
+    setShowsShortcutRecording(preview, true);
+    row->addWidget(preview);
+    auto *refused = new ShortcutField(QStringLiteral("Shortcut"), std::nullopt, false, false);
+    row->addWidget(refused);
+    row->addStretch();
+
+    column->addStretch();
+    root->resize(760, root->sizeHint().height());
+    root->show();
+    refused->startRecording();
+    QKeyEvent shiftK(QEvent::KeyPress, Qt::Key_K, Qt::ShiftModifier, QStringLiteral("K"));
+    QCoreApplication::sendEvent(refused, &shiftK);
+    return root;
+}
