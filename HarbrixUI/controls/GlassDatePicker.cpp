@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace HarbrixUI {
 
@@ -27,7 +28,7 @@ GlassDatePicker::GlassDatePicker(const QString &title, const QDateTime &selectio
     const QLocale locale;
     QString format = locale.dateFormat(QLocale::ShortFormat);
     if (time)
-        format += QLatin1Char(' ') + locale.timeFormat(QLocale::ShortFormat);
+        format += QLatin1Char(' ') + locale.timeFormat(QLocale::ShortFormat).remove(QRegularExpression(QStringLiteral("[.:]s+")));
     m_editor->setDisplayFormat(format);
     setEarliest(earliest);
     setSelection(selection);

@@ -4,6 +4,7 @@
 #include "HarbrixUI/controls/HotKeys.h"
 #include "HarbrixUI/controls/KeyCodes.h"
 #include "HarbrixUI/controls/SymbolButton.h"
+#include "HarbrixUI/frame/KeyboardLayout.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Fonts.h"
@@ -81,6 +82,8 @@ ShortcutField::ShortcutField(const QString &title, const std::optional<Shortcut>
     setFixedSize(sizeHint());
     setToolTip(Copy::Shortcuts::help());
     m_clear->setToolTip(Copy::Shortcuts::clear());
+    if (m_shortcut)
+        m_shortcutText = KeyboardLayout::label(*m_shortcut);
     connect(m_clear, &QAbstractButton::clicked, this, &ShortcutField::clear);
     connect(this, &QAbstractButton::clicked, this, &ShortcutField::toggle);
     updateClearButton();
@@ -96,6 +99,8 @@ void ShortcutField::setShortcut(const std::optional<Shortcut> &shortcut)
     if (shortcut == m_shortcut)
         return;
     m_shortcut = shortcut;
+    // Read once: the layout is asked of the display server.
+    m_shortcutText = shortcut ? KeyboardLayout::label(*shortcut) : QString();
     updateClearButton();
     update();
 }
@@ -177,7 +182,7 @@ QString ShortcutField::labelText() const
         return m_refused ? Copy::Shortcuts::needsModifier() : Copy::Shortcuts::recording();
     if (!m_shortcut)
         return Copy::Shortcuts::notSet();
-    return m_shortcut->displayText();
+    return m_shortcutText;
 }
 
 QSize ShortcutField::sizeHint() const
@@ -189,7 +194,7 @@ QString ShortcutField::accessibleValue() const
 {
     if (showsRecordingLabel())
         return Copy::Shortcuts::recording();
-    return m_shortcut ? m_shortcut->displayText() : Copy::Shortcuts::notSet();
+    return m_shortcut ? m_shortcutText : Copy::Shortcuts::notSet();
 }
 
 QString ShortcutField::accessibleHint() const

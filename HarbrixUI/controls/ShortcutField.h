@@ -96,6 +96,7 @@ private:
 
     QString m_title;
     std::optional<HarbrixKit::Shortcut> m_shortcut;
+    QString m_shortcutText; // the shortcut as the keyboard layout shows it
     bool m_clashes;
     bool m_allowAny;
     bool m_recording = false;

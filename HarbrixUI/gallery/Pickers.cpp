@@ -5,11 +5,16 @@
 
 #include "HarbrixKit/models/AccentPair.h"
 #include "HarbrixKit/models/Shortcut.h"
+#include "HarbrixUI/controls/FindField.h"
+#include "HarbrixUI/controls/GlassColorWell.h"
+#include "HarbrixUI/controls/GlassDatePicker.h"
 #include "HarbrixUI/controls/ShortcutField.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Backdrop.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/EmptyState.h"
+#include "HarbrixUI/windows/NothingMatches.h"
 #include "HarbrixUI/windows/SectionLabel.h"
 
 #include <QCoreApplication>
@@ -58,9 +63,28 @@ QWidget *pickersSheet(Appearance appearance)
     row->addWidget(refused);
     row->addStretch();
 
+    row = line(column, QStringLiteral("Find field, empty and searching"));
+    row->addWidget(new FindField(QStringLiteral("Search apps")));
+    auto *searching = new FindField(QStringLiteral("Search apps"));
+    searching->setText(QStringLiteral("mail"));
+    row->addWidget(searching);
+
+    row = line(column, QStringLiteral("Date fields and colour wells"));
+    const QDateTime moment(QDate(2026, 3, 14), QTime(9, 41));
+    row->addWidget(new GlassDatePicker(QStringLiteral("Due"), moment, std::nullopt, false));
+    row->addWidget(new GlassDatePicker(QStringLiteral("Reminder"), moment, std::nullopt, true));
+    row->addWidget(new GlassColorWell(QStringLiteral("Fill"), QColor(0x3B82F6), false));
+    row->addWidget(new GlassColorWell(QStringLiteral("Line"), QColor(0xF97316), true));
+    row->addStretch();
+
+    row = line(column, QStringLiteral("Nothing matches"));
+    row->addWidget(nothingMatches([] {}));
+
     column->addStretch();
     root->resize(760, root->sizeHint().height());
     root->show();
+    root->setFocusPolicy(Qt::StrongFocus);
+    root->setFocus();
     refused->startRecording();
     QKeyEvent shiftK(QEvent::KeyPress, Qt::Key_K, Qt::ShiftModifier, QStringLiteral("K"));
     QCoreApplication::sendEvent(refused, &shiftK);

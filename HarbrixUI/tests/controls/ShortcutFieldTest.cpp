@@ -2,6 +2,7 @@
 
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/SymbolButton.h"
+#include "HarbrixUI/frame/KeyboardLayout.h"
 
 #include "KitStage.h"
 #include "RecordingHotKeys.h"
@@ -110,7 +111,7 @@ TEST(ShortcutField, ARefusalShowsInTheLabelUntilTheNextRecording)
     EXPECT_EQ(recorder.field->labelText(), QStringLiteral("Add Control, Option or Command"));
     EXPECT_EQ(accessibleOf(recorder.field)->text(QAccessible::Value), QStringLiteral("Type the keys"));
     recorder.press({Qt::Key_K, Qt::ControlModifier});
-    EXPECT_EQ(recorder.field->labelText(), recorder.field->shortcut()->displayText());
+    EXPECT_EQ(recorder.field->labelText(), KeyboardLayout::label(*recorder.field->shortcut()));
     QTest::mouseClick(recorder.field, Qt::LeftButton);
     EXPECT_EQ(recorder.field->labelText(), QStringLiteral("Type the keys"));
 }
@@ -241,7 +242,7 @@ TEST(ShortcutField, ReadsItsStateAndOffersClearingWhileIdle)
     QAccessibleInterface *element = accessibleOf(recorder.field);
     EXPECT_EQ(element->role(), QAccessible::Button);
     EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Shortcut"));
-    EXPECT_EQ(element->text(QAccessible::Value), controlK.displayText());
+    EXPECT_EQ(element->text(QAccessible::Value), KeyboardLayout::label(controlK));
     EXPECT_EQ(element->text(QAccessible::Description),
               QStringLiteral("Click, then press the keys. Escape cancels, Delete clears."));
     QAccessibleActionInterface *actions = element->actionInterface();
