@@ -9,3 +9,8 @@ QWidget *controlsSheet(HarbrixUI::Appearance appearance);
 QWidget *noticesSheet(HarbrixUI::Appearance appearance);
 // The settings shell in a glass window; the window is what is rendered.
 QWidget *settingsSheet(HarbrixUI::Appearance appearance);
+// The General and About settings tabs, plain and in the glass shell.
+QWidget *settingsTabsSheet(HarbrixUI::Appearance appearance);
+QWidget *settingsGlassTabsSheet(HarbrixUI::Appearance appearance);
+// The support report sheet; the sheet's window is what is rendered.
+QWidget *reportSheet(HarbrixUI::Appearance appearance);
