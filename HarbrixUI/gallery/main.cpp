@@ -207,6 +207,9 @@ int main(int argc, char **argv)
                                                 {controlsSheet, QStringLiteral("controls")},
                                                 {noticesSheet, QStringLiteral("notices")},
                                                 {settingsSheet, QStringLiteral("settings")},
+                                                {pickersSheet, QStringLiteral("pickers")},
+                                                {motionSheet, QStringLiteral("motion")},
+                                                {flowsSheet, QStringLiteral("flows")},
                                                 {settingsTabsSheet, QStringLiteral("settings-tabs")},
                                                 {settingsGlassTabsSheet, QStringLiteral("settings-tabs-glass")},
                                                 {reportSheet, QStringLiteral("report")}};
