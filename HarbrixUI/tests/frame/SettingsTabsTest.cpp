@@ -79,8 +79,9 @@ TEST(SettingsTab, RawValuesNameTheTabs)
         {"", std::nullopt}, {"privacy", std::nullopt}};
     for (const auto &[raw, tab] : cases) {
         EXPECT_EQ(SettingsTabs::fromRawValue(raw), tab) << raw.toStdString();
-        if (tab)
+        if (tab) {
             EXPECT_EQ(SettingsTabs::rawValue(*tab), raw);
+        }
     }
     EXPECT_EQ(SettingsTabs::title(SettingsTab::general), QStringLiteral("General"));
     EXPECT_EQ(SettingsTabs::title(SettingsTab::about), QStringLiteral("About"));
