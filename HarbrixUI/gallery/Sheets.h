@@ -14,3 +14,5 @@ QWidget *pickersSheet(HarbrixUI::Appearance appearance);
 // Moving pieces shown as a still frame of their loop, and the task flows.
 QWidget *motionSheet(HarbrixUI::Appearance appearance);
 QWidget *flowsSheet(HarbrixUI::Appearance appearance);
+// The tick table, bulk bars, suggestion cards and window pieces.
+QWidget *listsSheet(HarbrixUI::Appearance appearance);
