@@ -1,7 +1,11 @@
 #include "SiteAppCore/lookup/SiteLookup.h"
 
+#include "SiteAppCore/Characters.h"
+#include "SiteAppCore/DecimalInteger.h"
 #include "SiteAppCore/lookup/PageHead.h"
 #include "SiteAppCore/lookup/SiteFetch.h"
+
+#include "Platform/BootClockTimer.h"
 
 #include <QFutureWatcher>
 #include <QJsonArray>
@@ -9,8 +13,6 @@
 #include <QJsonObject>
 #include <QPromise>
 #include <QSet>
-#include <QTextBoundaryFinder>
-#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -33,31 +35,6 @@ const QSet<QString> &secondLevelLabels()
         QStringLiteral("ltd"), QStringLiteral("plc"), QStringLiteral("sch"),
     };
     return labels;
-}
-
-// An optional sign and decimal digits, within 64 bits.
-bool isWholeNumber(QStringView text)
-{
-    const QStringView digits = text.startsWith(u'+') || text.startsWith(u'-') ? text.mid(1) : text;
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return false;
-    bool ok = false;
-    static_cast<void>(text.toLongLong(&ok));
-    return ok;
-}
-
-// The first `count` characters (grapheme clusters) of the text.
-QString leftCharacters(const QString &text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype taken = 0; taken < count; ++taken) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            break;
-        end = next;
-    }
-    return text.left(end);
 }
 
 // What a look-up gives when it reads no page.
@@ -84,8 +61,7 @@ public:
         , m_address(address)
         , m_facts(fallback(address))
     {
-        m_phaseTimer.setSingleShot(true);
-        connect(&m_phaseTimer, &QTimer::timeout, this, [this] { finish(m_facts); });
+        connect(&m_phaseTimer, &Platform::BootClockTimer::timeout, this, [this] { finish(m_facts); });
     }
 
     QFuture<SiteFacts> start()
@@ -267,7 +243,7 @@ private:
     QUrl m_address;
     SiteFacts m_facts; // the fallback until the page is read, then what the page gave
     QPromise<SiteFacts> m_promise;
-    QTimer m_phaseTimer;
+    Platform::BootClockTimer m_phaseTimer; // keeps counting while the machine sleeps
     QFuture<SiteFetch::Result> m_fetching;
     bool m_ended = false;
 
@@ -302,7 +278,7 @@ QString SiteLookup::nameFromHost(const QUrl &address)
     const QStringList labels = host.split(u'.', Qt::SkipEmptyParts);
     if (labels.isEmpty())
         return QStringLiteral("Site");
-    if (std::all_of(labels.begin(), labels.end(), [](const QString &label) { return isWholeNumber(label); }))
+    if (std::all_of(labels.begin(), labels.end(), [](const QString &label) { return decimalInteger(label).has_value(); }))
         return host;
 
     const qsizetype count = labels.size();
