@@ -2,6 +2,7 @@
 
 #include "Platform/UserFolders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -12,6 +13,13 @@ QString path(const QString &domain)
     if (domain.isEmpty() || domain == u"." || domain == u".." || domain.contains(u'/') || domain.contains(QChar(0)))
         return {};
     return UserFolders::preferences() + u'/' + domain + QStringLiteral(".ini");
+}
+
+QString suitePath(const QString &suite)
+{
+    if (QDir::isAbsolutePath(suite))
+        return QDir::cleanPath(suite) + QStringLiteral(".ini");
+    return path(suite);
 }
 
 bool removeDomain(const QString &domain)

@@ -12,6 +12,10 @@ namespace UserDefaults {
 // (empty, ".", "..", or holding "/" or a NUL character).
 [[nodiscard]] QString path(const QString &domain);
 
+// The file of a defaults suite: a suite named by an absolute path keeps its
+// values in "<path>.ini", any other suite is a domain as in path().
+[[nodiscard]] QString suitePath(const QString &suite);
+
 // Forgets every value of the domain and removes its file; false for a name
 // that path() refuses. A domain without a file is already gone.
 bool removeDomain(const QString &domain);

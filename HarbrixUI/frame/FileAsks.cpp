@@ -1,0 +1,63 @@
+#include "HarbrixUI/frame/FileAsks.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace HarbrixUI {
+
+namespace {
+
+int runInFront(QFileDialog &dialog)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    return dialog.exec();
+}
+
+} // namespace
+
+QList<QUrl> runOpenPanel(QFileDialog &dialog, const OpenAsk &ask)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (ask.folders) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    } else {
+        dialog.setFileMode(ask.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
+    dialog.setOption(QFileDialog::ReadOnly, !ask.canCreateFolders);
+    if (!ask.types.isEmpty())
+        dialog.setMimeTypeFilters(ask.types);
+    if (ask.start)
+        dialog.setDirectoryUrl(*ask.start);
+    if (ask.message)
+        dialog.setWindowTitle(*ask.message);
+    if (ask.prompt)
+        dialog.setLabelText(QFileDialog::Accept, *ask.prompt);
+    if (runInFront(dialog) != QDialog::Accepted)
+        return {};
+    return dialog.selectedUrls();
+}
+
+std::optional<QUrl> runSavePanel(QFileDialog &dialog, const SaveAsk &ask)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!ask.types.isEmpty())
+        dialog.setMimeTypeFilters(ask.types);
+    if (ask.start)
+        dialog.setDirectoryUrl(*ask.start);
+    dialog.selectFile(ask.name);
+    if (runInFront(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    const QList<QUrl> chosen = dialog.selectedUrls();
+    // Without a name the dialog answers with its folder, which is no file to save.
+    if (chosen.isEmpty() || chosen.first().isEmpty()
+        || (chosen.first().isLocalFile() && QFileInfo(chosen.first().toLocalFile()).isDir()))
+        return std::nullopt;
+    return chosen.first();
+}
+
+} // namespace HarbrixUI

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace HarbrixUI {
+
+// Holds a panel's content and reports the pointer entering, leaving and
+// moving over it, the content's own widgets included.
+class NotchContainer final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit NotchContainer(QWidget *content, QWidget *parent = nullptr);
+
+    std::function<void(bool inside)> onHover;
+    // Points in the container's own coordinates.
+    std::function<void(QPointF point)> onMove;
+
+    [[nodiscard]] bool isInside() const { return m_inside; }
+    void enter();
+    void exit();
+    // Forgets the pointer without telling onHover.
+    void clearInside() { m_inside = false; }
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_inside = false;
+    QPointF m_lastMove{-1e9, -1e9};
+};
+
+// A borderless, transparent window above the desktop's panels that hosts a
+// view around the top centre of a display. It never takes keyboard focus,
+// so a click in it leaves the focused application as it was. Showing,
+// placing and hiding it are the host's.
+class NotchPanel final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The main-menu level, which the level offset is added to.
+    static constexpr int mainMenuLevel = 24;
+
+    NotchPanel(QWidget *content, int levelOffset, bool joinsAllSpaces);
+
+    [[nodiscard]] NotchContainer *container() const { return m_container; }
+    [[nodiscard]] int level() const { return m_level; }
+    [[nodiscard]] bool joinsAllSpaces() const { return m_joinsAllSpaces; }
+
+private:
+    NotchContainer *m_container;
+    int m_level;
+    bool m_joinsAllSpaces;
+};
+
+} // namespace HarbrixUI
