@@ -1,14 +1,23 @@
 #include "Tarvock/model/TarvockModel.h"
 
+#include "HarbrixKit/config/StoreFolders.h"
+#include "Platform/Bundle.h"
 #include "Platform/Processes.h"
+#include "Platform/UserDefaults.h"
 #include "Platform/UserFolders.h"
 #include "SiteAppCore/files/DiskFiles.h"
+#include "SiteAppCore/lookup/URLSessionFetch.h"
+#include "SiteAppCore/making/Codesign.h"
+#include "SiteAppCore/passkeys/PasskeyAgent.h"
 #include "Tarvock/model/DraftLookup.h"
 #include "Tarvock/model/LookAhead.h"
+#include "Tarvock/model/PackChecks.h"
+#include "Tarvock/model/Responsiveness.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -35,17 +44,50 @@ QString bundlePath(const QString &bundle)
 } // namespace
 
 TarvockModel::TarvockModel(SiteAppCore::AppBuilder builder, const QString &folder, SiteAppCore::SiteLookup lookup,
-                           const std::optional<QString> &container, const QString &defaults, QObject *parent)
+                           HarbrixUI::MacCalls calls, const std::optional<QString> &container, const QString &defaults,
+                           QObject *parent)
     : QObject(parent)
     , m_builder(std::move(builder))
     , m_folder(folderPath(folder))
     , m_lookup(std::move(lookup))
+    , m_calls(std::move(calls))
     , m_library{std::make_shared<SiteAppCore::DiskFiles>(false), m_builder}
     , m_defaults(defaults)
 {
+    HarbrixUI::MacCalls::guardModel(m_calls.isLive);
     if (container)
-        m_claimsFile = *container + QStringLiteral("/LinkClaims/") + m_builder.maker + QStringLiteral(".json");
+        m_claimsFile = *container + QStringLiteral("/LinkClaims/") + SiteAppCore::PasskeyAgent::bundleIdentifier()
+                       + QStringLiteral(".json");
     reload();
+    if (m_calls.isLive)
+        watchWorkspace();
+}
+
+TarvockModel *TarvockModel::live(QObject *parent)
+{
+    const QString bundleId = SiteAppCore::PasskeyAgent::bundleIdentifier();
+    const QString support = Platform::UserFolders::applicationSupport();
+    SiteAppCore::AppBuilder builder{std::make_shared<SiteAppCore::DiskFiles>(true),
+                                    std::make_shared<SiteAppCore::Codesign>(),
+                                    Platform::Bundle::main().contentsPath() + QStringLiteral("/Helpers/Shell.app"),
+                                    bundleId,
+                                    support,
+                                    bundleId.endsWith(QLatin1String(".debug")),
+                                    SiteAppCore::PasskeyAgent::allowList(support),
+                                    Platform::UserFolders::caches(),
+                                    Platform::UserFolders::preferences()};
+    const QString defaults = Platform::UserDefaults::path(bundleId);
+    const std::chrono::seconds timeout(10);
+    auto *model = new TarvockModel(std::move(builder), defaultAppsFolder(defaults),
+                                   SiteAppCore::SiteLookup(std::make_shared<SiteAppCore::URLSessionFetch>(timeout), timeout),
+                                   HarbrixUI::MacCalls::live(),
+                                   Platform::UserFolders::appGroupContainer(HarbrixKit::StoreFolders::appGroup()), defaults,
+                                   parent);
+    model->setGallery(PackChecks::currentGallery());
+    const QVariant before = QSettings(defaults, QSettings::IniFormat).value(appsFoldersBeforeKey);
+    model->setEarlierFolders(before.toStringList());
+    model->reload();
+    return model;
 }
 
 TarvockModel::~TarvockModel() = default;
@@ -140,6 +182,8 @@ void TarvockModel::reload()
     for (const MadeApp &app : m_library.outdated(m_apps))
         outdated.insert(app.bundleId);
     setOutdated(outdated);
+    if (m_calls.isLive)
+        refreshRunning();
 }
 
 void TarvockModel::setFolder(const QString &folder)
@@ -196,6 +240,26 @@ void TarvockModel::runningChanged(const std::optional<QString> &bundleId, std::o
     if (!next)
         return;
     setRunning(*next);
+    if (!launched)
+        m_probes.start(QStringLiteral("a made app quit"), 10);
+}
+
+void TarvockModel::watchWorkspace()
+{
+    // No launch and quit notifications here: the running set is read from
+    // the system's process list every two seconds and its changes passed on.
+    m_workspacePoll = new QTimer(this);
+    m_workspacePoll->setInterval(std::chrono::seconds(2));
+    connect(m_workspacePoll, &QTimer::timeout, this, [this] {
+        const QSet<QString> now = SiteAppCore::RunningApps::scan(m_apps);
+        const QSet<QString> before = m_running;
+        for (const QString &id : now - before)
+            runningChanged(id, std::nullopt, true);
+        for (const QString &id : before - now)
+            runningChanged(id, std::nullopt, false);
+    });
+    m_workspacePoll->start();
+    refreshRunning();
 }
 
 void TarvockModel::showGallery()

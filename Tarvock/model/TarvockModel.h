@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HarbrixUI/frame/MacCalls.h"
 #include "SiteAppCore/lookup/IconChoice.h"
 #include "SiteAppCore/lookup/LookupProblem.h"
 #include "SiteAppCore/lookup/SiteLookup.h"
@@ -8,6 +9,7 @@
 #include "SiteAppCore/packs/GalleryPack.h"
 #include "SiteAppCore/record/MadeApp.h"
 #include "Tarvock/model/OptionChoices.h"
+#include "Tarvock/model/Responsiveness.h"
 
 #include <QHash>
 #include <QImage>
@@ -81,11 +83,13 @@ public:
 
     using Gallery = SiteAppCore::PackCopy<SiteAppCore::GalleryPack>;
 
-    // Recording services for tests, the live ones for the application.
-    // `container` is the app-group container that holds the link-claims file;
-    // `defaults` is the user-defaults file that keeps the apps folders.
+    // Recording services for tests, the live ones for the application; live
+    // calls under the test host stop the process. `container` is the
+    // app-group container that holds the link-claims file; `defaults` is the
+    // user-defaults file that keeps the apps folders.
     TarvockModel(SiteAppCore::AppBuilder builder, const QString &folder, SiteAppCore::SiteLookup lookup,
-                 const std::optional<QString> &container, const QString &defaults, QObject *parent = nullptr);
+                 HarbrixUI::MacCalls calls, const std::optional<QString> &container, const QString &defaults,
+                 QObject *parent = nullptr);
     ~TarvockModel() override;
 
     // The model wired to the live services of this machine.
@@ -118,6 +122,7 @@ public:
     [[nodiscard]] const QString &folder() const { return m_folder; }
     [[nodiscard]] const QStringList &earlierFolders() const { return m_earlierFolders; }
     [[nodiscard]] const SiteAppCore::SiteLookup &lookup() const { return m_lookup; }
+    [[nodiscard]] const HarbrixUI::MacCalls &calls() const { return m_calls; }
     [[nodiscard]] const SiteAppCore::Library &library() const { return m_library; }
     [[nodiscard]] const std::optional<QString> &claimsFile() const { return m_claimsFile; }
 
@@ -138,8 +143,11 @@ public:
     void setEarlierFolders(const QStringList &folders);
     // Reloads, then opens the editor for the made app with that identifier.
     void editApp(const QString &bundleId);
+    // A made app launched or quit; `pid` is the process that ended, when known.
     void runningChanged(const std::optional<QString> &bundleId, std::optional<qint64> pid, bool launched);
+    // Live calls only: which made apps run now, and watching them start and end.
     void refreshRunning();
+    void watchWorkspace();
 
     // Screens.
     void showGallery();
@@ -237,7 +245,10 @@ private:
     QString m_folder;
     QStringList m_earlierFolders;
     SiteAppCore::SiteLookup m_lookup;
+    HarbrixUI::MacCalls m_calls;
     SiteAppCore::Library m_library;
+    QTimer *m_workspacePoll = nullptr;
+    ResponsivenessProbes m_probes;
     QPointer<DraftLookup> m_lookTask;
     QPointer<LookAhead> m_ahead;
     std::optional<QString> m_claimsFile;

@@ -42,7 +42,7 @@ class DraftsTest : public ::testing::Test
 {
 protected:
     DraftsTest()
-        : model(place.builder(), place.path(QStringLiteral("Apps")), loopbackLookup(), std::nullopt, place.defaults)
+        : model(place.builder(), place.path(QStringLiteral("Apps")), loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt, place.defaults)
     {
         server.page("/alpha", titled("Alpha Site"));
         server.page("/beta", titled("Beta Site"));

@@ -50,7 +50,7 @@ class TarvockModelTest : public ::testing::Test
 protected:
     std::unique_ptr<TarvockModel> model(const QString &folder)
     {
-        return std::make_unique<TarvockModel>(place.builder(), folder, loopbackLookup(), std::nullopt, place.defaults);
+        return std::make_unique<TarvockModel>(place.builder(), folder, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt, place.defaults);
     }
 
     MadeAppsFolder place;
