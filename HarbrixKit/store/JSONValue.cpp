@@ -74,4 +74,25 @@ QDateTime date(const QJsonObject &object, const QString &key)
     return time;
 }
 
+qint64 integer(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = member(object, key, QJsonValue::Double, "an integer");
+    // toInteger gives its fallback for anything that is not a whole qint64,
+    // so two different fallbacks tell such a value apart.
+    const qint64 whole = value.toInteger(0);
+    if (whole == 0 && value.toInteger(1) != 0)
+        fail(key, "an integer");
+    return whole;
+}
+
+double number(const QJsonObject &object, const QString &key)
+{
+    return member(object, key, QJsonValue::Double, "a number").toDouble();
+}
+
+bool boolean(const QJsonObject &object, const QString &key)
+{
+    return member(object, key, QJsonValue::Bool, "a Boolean").toBool();
+}
+
 } // namespace HarbrixKit::JSONValue

@@ -22,5 +22,9 @@ namespace HarbrixKit::JSONValue {
 [[nodiscard]] QJsonObject object(const QJsonValue &value, const QString &what);
 [[nodiscard]] QString string(const QJsonObject &object, const QString &key);
 [[nodiscard]] QDateTime date(const QJsonObject &object, const QString &key);
+// A whole number that fits in 64 bits ("3" and "3.0" are; "3.5" is not).
+[[nodiscard]] qint64 integer(const QJsonObject &object, const QString &key);
+[[nodiscard]] double number(const QJsonObject &object, const QString &key);
+[[nodiscard]] bool boolean(const QJsonObject &object, const QString &key);
 
 } // namespace HarbrixKit::JSONValue

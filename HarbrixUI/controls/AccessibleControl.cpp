@@ -20,6 +20,10 @@ public:
         switch (kind) {
         case QAccessible::Name: return name();
         case QAccessible::Value: return m_control->accessibleValue();
+        case QAccessible::Description: {
+            const QString hint = m_control->accessibleHint();
+            return hint.isEmpty() ? QAccessibleWidget::text(kind) : hint;
+        }
         default: return QAccessibleWidget::text(kind);
         }
     }
@@ -48,15 +52,20 @@ public:
 
     QStringList actionNames() const override
     {
+        const QStringList extra = widget()->isEnabled() ? m_control->accessibleExtraActions() : QStringList();
         if (m_control->isAccessibleAdjustable() && widget()->isEnabled())
-            return {increaseAction(), decreaseAction()};
+            return QStringList{increaseAction(), decreaseAction()} + extra;
         if (!button() || !widget()->isEnabled())
-            return QAccessibleWidget::actionNames();
-        return {button()->isCheckable() ? toggleAction() : pressAction()};
+            return QAccessibleWidget::actionNames() + extra;
+        return QStringList{button()->isCheckable() ? toggleAction() : pressAction()} + extra;
     }
 
     void doAction(const QString &action) override
     {
+        if (widget()->isEnabled() && m_control->accessibleExtraActions().contains(action)) {
+            const_cast<AccessibleControl *>(m_control)->accessibleExtraAction(action);
+            return;
+        }
         if (m_control->isAccessibleAdjustable() && widget()->isEnabled()
             && (action == increaseAction() || action == decreaseAction())) {
             const_cast<AccessibleControl *>(m_control)->accessibleAdjust(action == increaseAction() ? 1 : -1);

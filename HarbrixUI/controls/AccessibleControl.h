@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QString>
+#include <QStringList>
 
 namespace HarbrixUI {
 
@@ -25,6 +26,11 @@ public:
     // `direction` is 1 for increase, -1 for decrease.
     [[nodiscard]] virtual bool isAccessibleAdjustable() const { return false; }
     virtual void accessibleAdjust(int direction) { Q_UNUSED(direction); }
+    // What using the control does, read after its name and value.
+    [[nodiscard]] virtual QString accessibleHint() const { return {}; }
+    // Named actions beyond pressing or adjusting, and running one of them.
+    [[nodiscard]] virtual QStringList accessibleExtraActions() const { return {}; }
+    virtual void accessibleExtraAction(const QString &name) { Q_UNUSED(name); }
     // A control that speaks for its children as one element hides them.
     [[nodiscard]] virtual bool hidesAccessibleChildren() const { return false; }
 

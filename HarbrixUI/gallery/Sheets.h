@@ -9,3 +9,8 @@ QWidget *controlsSheet(HarbrixUI::Appearance appearance);
 QWidget *noticesSheet(HarbrixUI::Appearance appearance);
 // The settings shell in a glass window; the window is what is rendered.
 QWidget *settingsSheet(HarbrixUI::Appearance appearance);
+// Shortcut fields, the find field and the date and colour fields.
+QWidget *pickersSheet(HarbrixUI::Appearance appearance);
+// Moving pieces shown as a still frame of their loop, and the task flows.
+QWidget *motionSheet(HarbrixUI::Appearance appearance);
+QWidget *flowsSheet(HarbrixUI::Appearance appearance);

@@ -206,7 +206,10 @@ int main(int argc, char **argv)
     const std::pair<Sheet, QString> sheets[] = {{sheet, QStringLiteral("kit")},
                                                 {controlsSheet, QStringLiteral("controls")},
                                                 {noticesSheet, QStringLiteral("notices")},
-                                                {settingsSheet, QStringLiteral("settings")}};
+                                                {settingsSheet, QStringLiteral("settings")},
+                                                {pickersSheet, QStringLiteral("pickers")},
+                                                {motionSheet, QStringLiteral("motion")},
+                                                {flowsSheet, QStringLiteral("flows")}};
     const std::pair<Appearance, QString> appearances[] = {{Appearance::light, QStringLiteral("light")},
                                                           {Appearance::dark, QStringLiteral("dark")}};
     for (const auto &[make, sheetName] : sheets) {

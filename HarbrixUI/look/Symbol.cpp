@@ -129,6 +129,49 @@ QPainterPath globe()
     return stroked(lines, 0.07);
 }
 
+QPainterPath keyFill()
+{
+    QPainterPath head;
+    head.addEllipse(QPointF(0.33, 0.33), 0.28, 0.28);
+    const QPainterPath shaft = stroked(polyline({{0.45, 0.45}, {0.88, 0.88}}), 0.2);
+    const QPainterPath tooth = stroked(polyline({{0.7, 0.7}, {0.86, 0.54}}), 0.18);
+    QPainterPath hole;
+    hole.addEllipse(QPointF(0.27, 0.27), 0.08, 0.08);
+    return head.united(shaft).united(tooth).subtracted(hole);
+}
+
+QPainterPath arrowUturnBackward()
+{
+    QPainterPath turn(QPointF(0.16, 0.36));
+    turn.lineTo(0.6, 0.36);
+    turn.arcTo(QRectF(0.4, 0.36, 0.44, 0.44), 90, -180);
+    turn.lineTo(0.44, 0.8);
+    QPainterPath head = polyline({{0.36, 0.16}, {0.16, 0.36}, {0.36, 0.56}});
+    turn.addPath(head);
+    return stroked(turn, 0.11);
+}
+
+QPainterPath magnifyingGlass()
+{
+    QPainterPath lens;
+    lens.addEllipse(QRectF(0.1, 0.1, 0.56, 0.56));
+    lens.addPath(polyline({{0.59, 0.59}, {0.88, 0.88}}));
+    return stroked(lens, 0.11);
+}
+
+QPainterPath chevronRight()
+{
+    return stroked(polyline({{0.36, 0.14}, {0.68, 0.5}, {0.36, 0.86}}), 0.14);
+}
+
+QPainterPath ellipsis()
+{
+    QPainterPath dots;
+    for (const qreal x : {0.18, 0.5, 0.82})
+        dots.addEllipse(QPointF(x, 0.5), 0.085, 0.085);
+    return dots;
+}
+
 using Outline = QPainterPath (*)();
 
 const QHash<QString, Outline> &outlines()
@@ -143,6 +186,11 @@ const QHash<QString, Outline> &outlines()
         {QStringLiteral("lock.fill"), lockFill},
         {QStringLiteral("folder"), folder},
         {QStringLiteral("globe"), globe},
+        {QStringLiteral("key.fill"), keyFill},
+        {QStringLiteral("arrow.uturn.backward"), arrowUturnBackward},
+        {QStringLiteral("magnifyingglass"), magnifyingGlass},
+        {QStringLiteral("chevron.right"), chevronRight},
+        {QStringLiteral("ellipsis"), ellipsis},
     };
     return table;
 }

@@ -1,6 +1,10 @@
 #include "SiteAppCore/links/LinkRules.h"
 
+#include "SiteAppCore/DecimalInteger.h"
+#include "SiteAppCore/links/LinkClaims.h"
 #include "SiteAppCore/links/PublicSuffixList.h"
+#include "SiteAppCore/record/AppSpec.h"
+#include "SiteAppCore/record/SiteAddress.h"
 
 #include <QRegularExpression>
 
@@ -20,19 +24,9 @@ QString schemeOf(const QUrl &url)
     return url.scheme().toLower();
 }
 
-// Digits with at most one leading sign, within the signed 64-bit range.
 bool isDecimalInteger(const QString &label)
 {
-    const qsizetype start = label.startsWith(u'+') || label.startsWith(u'-') ? 1 : 0;
-    if (label.size() == start)
-        return false;
-    for (qsizetype i = start; i < label.size(); ++i) {
-        if (label.at(i) < u'0' || label.at(i) > u'9')
-            return false;
-    }
-    bool ok = false;
-    (void) label.toLongLong(&ok);
-    return ok;
+    return decimalInteger(label).has_value();
 }
 
 // White space other than line breaks: tabs and space separators.
@@ -59,6 +53,12 @@ bool hostFits(const QString &host, const QString &pattern)
     return host == pattern || host.endsWith(u'.' + pattern);
 }
 
+// An address that does not read stands as the file "/", which has no host.
+QUrl addressOrRoot(const QString &address)
+{
+    return parseURL(address).value_or(QUrl::fromLocalFile(QStringLiteral("/")));
+}
+
 } // namespace
 
 LinkRules::LinkRules(const QUrl &homeAddress, const QStringList &keptSites, bool allInside,
@@ -75,6 +75,11 @@ LinkRules::LinkRules(const QUrl &homeAddress, const QStringList &keptSites, bool
             kept.append(normal);
     }
 }
+
+LinkRules::LinkRules(const AppSpec &spec, const QStringList &standIns)
+    : LinkRules(addressOrRoot(spec.address), spec.keptSites + LinkClaims::also(spec),
+                spec.allLinksInside, standIns)
+{}
 
 QString LinkRules::normalHost(const QString &host)
 {

@@ -10,6 +10,8 @@
 
 namespace SiteAppCore {
 
+struct AppSpec;
+
 // One made app's navigation policy: which hosts are its own, which pages are
 // outside sign-in pages that stay inside, and what to do with a navigation.
 struct LinkRules
@@ -46,6 +48,9 @@ struct LinkRules
     // Kept texts may be hosts or addresses; an address gives its host.
     LinkRules(const QUrl &homeAddress, const QStringList &keptSites, bool allInside,
               const QStringList &standIns);
+    // From a made app's settings: its address (an address that does not read
+    // gives no home host), its kept sites followed by its site's alias hosts.
+    LinkRules(const AppSpec &spec, const QStringList &standIns);
 
     [[nodiscard]] static QString normalHost(const QString &host);
     [[nodiscard]] static QString site(const QString &host);

@@ -1,5 +1,7 @@
 #include "SiteAppCore/lookup/SiteLookup.h"
 
+#include "SiteAppCore/Characters.h"
+#include "SiteAppCore/DecimalInteger.h"
 #include "SiteAppCore/lookup/PageHead.h"
 #include "SiteAppCore/lookup/SiteFetch.h"
 
@@ -9,7 +11,6 @@
 #include <QJsonObject>
 #include <QPromise>
 #include <QSet>
-#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -33,31 +34,6 @@ const QSet<QString> &secondLevelLabels()
         QStringLiteral("ltd"), QStringLiteral("plc"), QStringLiteral("sch"),
     };
     return labels;
-}
-
-// An optional sign and decimal digits, within 64 bits.
-bool isWholeNumber(QStringView text)
-{
-    const QStringView digits = text.startsWith(u'+') || text.startsWith(u'-') ? text.mid(1) : text;
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return false;
-    bool ok = false;
-    static_cast<void>(text.toLongLong(&ok));
-    return ok;
-}
-
-// The first `count` characters (grapheme clusters) of the text.
-QString leftCharacters(const QString &text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype taken = 0; taken < count; ++taken) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            break;
-        end = next;
-    }
-    return text.left(end);
 }
 
 // What a look-up gives when it reads no page.
@@ -302,7 +278,7 @@ QString SiteLookup::nameFromHost(const QUrl &address)
     const QStringList labels = host.split(u'.', Qt::SkipEmptyParts);
     if (labels.isEmpty())
         return QStringLiteral("Site");
-    if (std::all_of(labels.begin(), labels.end(), [](const QString &label) { return isWholeNumber(label); }))
+    if (std::all_of(labels.begin(), labels.end(), [](const QString &label) { return decimalInteger(label).has_value(); }))
         return host;
 
     const qsizetype count = labels.size();

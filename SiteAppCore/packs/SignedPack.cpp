@@ -1,6 +1,7 @@
 #include "SiteAppCore/packs/SignedPack.h"
 
 #include "Platform/FileTree.h"
+#include "SiteAppCore/DecimalInteger.h"
 #include "SiteAppCore/packs/BlockPack.h"
 
 #include <QDir>
@@ -36,18 +37,7 @@ bool isSafePackFileName(const QString &name)
 
 std::optional<qint64> packNumber(const QString &name)
 {
-    const int digitsFrom = name.startsWith(u'+') || name.startsWith(u'-') ? 1 : 0;
-    if (name.size() == digitsFrom)
-        return std::nullopt;
-    for (int i = digitsFrom; i < name.size(); ++i) {
-        if (name[i] < u'0' || name[i] > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 value = name.toLongLong(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return decimalInteger(name);
 }
 
 namespace PackDisk {

@@ -1,0 +1,176 @@
+// The gallery's sheets of moving pieces and task flows. Loops are shown as a
+// still frame: the sheet runs on a clock of its own, moved to a fixed time.
+
+#include "Sheets.h"
+
+#include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixUI/flows/ConfirmCount.h"
+#include "HarbrixUI/flows/ConfirmSheet.h"
+#include "HarbrixUI/flows/CountedConfirm.h"
+#include "HarbrixUI/flows/UndoLine.h"
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Backdrop.h"
+#include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/motion/MotionClock.h"
+#include "HarbrixUI/motion/StateSymbol.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/SectionLabel.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using namespace HarbrixUI;
+
+namespace {
+
+// Time stands still on it but where the sheet moves it.
+class StillClock final : public MotionClock
+{
+public:
+    explicit StillClock(QObject *owner)
+    {
+        setParent(owner);
+        install(this);
+    }
+    ~StillClock() override { install(nullptr); }
+
+    qint64 now() const override { return m_now; }
+
+    void advance(double seconds)
+    {
+        const qint64 end = m_now + qint64(seconds * 1000);
+        while (m_now < end) {
+            m_now = std::min(end, m_now + 16);
+            emit frame();
+        }
+    }
+
+protected:
+    void startFrames() override {}
+    void stopFrames() override {}
+
+private:
+    qint64 m_now = 0;
+};
+
+Backdrop *page(Appearance appearance)
+{
+    auto *root = new Backdrop;
+    setAppearance(root, appearance);
+    setAccent(root, Accent(HarbrixKit::AccentPair::tarvock()));
+    return root;
+}
+
+QHBoxLayout *line(QVBoxLayout *column, const QString &title)
+{
+    column->addSpacing(int(Space::s));
+    column->addWidget(new SectionLabel(title));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(int(Space::m));
+    row->setContentsMargins(0, int(Space::xs), 0, int(Space::xs));
+    column->addLayout(row);
+    return row;
+}
+
+// Shows the sheet, lets it settle and moves its clock to `seconds`.
+QWidget *shownAt(QWidget *root, StillClock *clock, int width, double seconds)
+{
+    root->resize(width, root->sizeHint().height());
+    root->setFocusPolicy(Qt::StrongFocus);
+    root->show();
+    root->setFocus();
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+    clock->advance(seconds);
+    QCoreApplication::processEvents();
+    return root;
+}
+
+// A plain list-like area for flows to sit on.
+QWidget *area(const QString &title, int height)
+{
+    auto *box = new QWidget;
+    box->setFixedHeight(height);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(int(Space::l), int(Space::m), int(Space::l), int(Space::m));
+    column->addWidget(new SectionLabel(title));
+    column->addStretch();
+    card(box, Radius::card);
+    return box;
+}
+
+} // namespace
+
+QWidget *motionSheet(Appearance appearance)
+{
+    Backdrop *root = page(appearance);
+    auto *clock = new StillClock(root);
+    auto *column = new QVBoxLayout(root);
+    column->setContentsMargins(int(Space::xl), int(Space::xl), int(Space::xl), int(Space::xl));
+    column->setSpacing(int(Space::s));
+
+    const QList<StateFace> faces{StateFace::found(3),  StateFace::found(12),      StateFace::waiting(),
+                                 StateFace::working(), StateFace::done(),         StateFace::done(),
+                                 StateFace::needsAction(), StateFace::off()};
+    QList<StateSymbol *> drawn;
+    for (const qreal size : {18.0, 36.0}) {
+        QHBoxLayout *row = line(column, QStringLiteral("State glyphs at %1 points")
+                                            .arg(size));
+        for (qsizetype i = 0; i < faces.size(); ++i) {
+            auto *symbol = new StateSymbol(i == 5 ? StateFace::working() : faces[i], size, 20);
+            if (i == 5)
+                drawn.append(symbol);
+            row->addWidget(symbol);
+        }
+        row->addStretch();
+    }
+    column->addStretch();
+    shownAt(root, clock, 640, 0.3);
+    for (StateSymbol *symbol : std::as_const(drawn))
+        symbol->setFace(StateFace::done());
+    QCoreApplication::processEvents();
+    clock->advance(1);
+    return root;
+}
+
+QWidget *flowsSheet(Appearance appearance)
+{
+    Backdrop *root = page(appearance);
+    auto *clock = new StillClock(root);
+    auto *column = new QVBoxLayout(root);
+    column->setContentsMargins(int(Space::xl), int(Space::xl), int(Space::xl), int(Space::xl));
+    column->setSpacing(int(Space::s));
+
+    QHBoxLayout *row = line(column, QStringLiteral("Counted confirmation: the sheet, and the card in place"));
+    const CountedConfirm trash(3, QStringLiteral("Move 3 apps to the Trash?"),
+                               QStringLiteral("Their settings and logins go with them. You can put them back from "
+                                              "the Trash."),
+                               QStringLiteral("Move to Trash"), true, {});
+    row->addWidget(new ConfirmSheet(trash, [] {}), 0, Qt::AlignTop);
+    QWidget *list = area(QStringLiteral("Apps"), 260);
+    auto *pending = new CountedConfirm::Pending(std::nullopt, list);
+    confirmCount(list, pending, true);
+    row->addWidget(list, 1);
+
+    row = line(column, QStringLiteral("Undo line, floating and in its own room"));
+    QWidget *floating = area(QStringLiteral("Library"), 110);
+    auto *note = new UndoNote::Slot(std::nullopt, floating);
+    undoLine(floating, note, true, false);
+    row->addWidget(floating, 1);
+    QWidget *reserving = area(QStringLiteral("Renamed"), 110);
+    auto *reservedNote = new UndoNote::Slot(std::nullopt, reserving);
+    undoLine(reserving, reservedNote, true, true);
+    row->addWidget(reserving, 1);
+
+    column->addStretch();
+    shownAt(root, clock, 860, 0);
+    pending->set(trash);
+    note->set(UndoNote(QStringLiteral("Moved Mail to the Trash"), {}));
+    reservedNote->set(UndoNote(QStringLiteral("Renamed 12 files, and the two folders that held them, after their "
+                                              "dates"),
+                               {}));
+    QCoreApplication::processEvents();
+    return root;
+}

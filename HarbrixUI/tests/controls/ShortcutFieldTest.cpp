@@ -1,0 +1,277 @@
+#include "HarbrixUI/controls/ShortcutField.h"
+
+#include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/controls/SymbolButton.h"
+#include "HarbrixUI/frame/KeyboardLayout.h"
+
+#include "KitStage.h"
+#include "RecordingHotKeys.h"
+
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using HarbrixKit::Shortcut;
+using namespace HarbrixUI;
+
+namespace {
+
+using M = Shortcut::Modifiers;
+
+struct Key
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+struct KeyCase
+{
+    const char *name;
+    bool allowAny;
+    QList<Key> keys;
+    // What changed() reported, in order; an empty optional is a clear.
+    QList<std::optional<Shortcut>> reported;
+    bool stillRecording;
+    bool refused;
+};
+
+std::ostream &operator<<(std::ostream &out, const KeyCase &c)
+{
+    return out << c.name;
+}
+
+struct Recorder
+{
+    Recorder(bool allowAny = false, std::optional<Shortcut> shown = std::nullopt)
+        : field(stage.place(new ShortcutField(QStringLiteral("Shortcut"), shown, false, allowAny),
+                            QRect(20, 20, 128, 26)))
+    {
+        stage.activate();
+        QObject::connect(field, &ShortcutField::changed, [this](const std::optional<Shortcut> &shortcut) {
+            reported.append(shortcut);
+            field->setShortcut(shortcut);
+        });
+    }
+
+    void press(const Key &key) { QTest::keyClick(field, key.key, key.modifiers); }
+
+    RecordingHotKeys hotKeys;
+    KitStage stage;
+    ShortcutField *field;
+    QList<std::optional<Shortcut>> reported;
+};
+
+class ShortcutFieldKeys : public testing::TestWithParam<KeyCase>
+{};
+
+TEST_P(ShortcutFieldKeys, DecideEachKeyPress)
+{
+    const KeyCase c = GetParam();
+    Recorder recorder(c.allowAny, Shortcut{0, M::command});
+    QTest::mouseClick(recorder.field, Qt::LeftButton);
+    ASSERT_TRUE(recorder.field->isRecording());
+    for (const Key &key : c.keys)
+        recorder.press(key);
+    EXPECT_EQ(recorder.reported, c.reported);
+    EXPECT_EQ(recorder.field->isRecording(), c.stillRecording);
+    EXPECT_EQ(recorder.field->isRefused(), c.refused);
+}
+
+const Shortcut controlK{40, M::control};
+
+INSTANTIATE_TEST_SUITE_P(
+    ShortcutField, ShortcutFieldKeys,
+    testing::Values(
+        KeyCase{"escape_cancels", false, {{Qt::Key_Escape}}, {}, false, false},
+        KeyCase{"delete_clears", false, {{Qt::Key_Backspace}}, {std::nullopt}, false, false},
+        KeyCase{"forward_delete_clears", false, {{Qt::Key_Delete}}, {std::nullopt}, false, false},
+        KeyCase{"control_delete_is_recorded", false, {{Qt::Key_Backspace, Qt::ControlModifier}},
+                {Shortcut{51, M::control}}, false, false},
+        KeyCase{"shift_delete_is_refused", false, {{Qt::Key_Backspace, Qt::ShiftModifier}}, {}, true, true},
+        KeyCase{"shift_delete_with_any_key", true, {{Qt::Key_Backspace, Qt::ShiftModifier}},
+                {Shortcut{51, M::shift}}, false, false},
+        KeyCase{"shift_k_refused_then_control_k", false,
+                {{Qt::Key_K, Qt::ShiftModifier}, {Qt::Key_K, Qt::ControlModifier}}, {controlK}, false, true},
+        KeyCase{"f5_alone", false, {{Qt::Key_F5}}, {Shortcut{96, M()}}, false, false},
+        KeyCase{"bare_letter_refused", false, {{Qt::Key_K}}, {}, true, true},
+        KeyCase{"bare_letter_with_any_key", true, {{Qt::Key_K}}, {Shortcut{40, M()}}, false, false},
+        KeyCase{"escape_still_cancels_with_any_key", true, {{Qt::Key_Escape}}, {}, false, false},
+        KeyCase{"super_alt_digit", false, {{Qt::Key_1, Qt::MetaModifier | Qt::AltModifier}},
+                {Shortcut{18, M({M::option, M::command})}}, false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ShortcutField, ARefusalShowsInTheLabelUntilTheNextRecording)
+{
+    Recorder recorder;
+    QTest::mouseClick(recorder.field, Qt::LeftButton);
+    EXPECT_EQ(recorder.field->labelText(), QStringLiteral("Type the keys"));
+    recorder.press({Qt::Key_K, Qt::ShiftModifier});
+    EXPECT_EQ(recorder.field->labelText(), QStringLiteral("Add Control, Option or Command"));
+    EXPECT_EQ(accessibleOf(recorder.field)->text(QAccessible::Value), QStringLiteral("Type the keys"));
+    recorder.press({Qt::Key_K, Qt::ControlModifier});
+    EXPECT_EQ(recorder.field->labelText(), KeyboardLayout::label(*recorder.field->shortcut()));
+    QTest::mouseClick(recorder.field, Qt::LeftButton);
+    EXPECT_EQ(recorder.field->labelText(), QStringLiteral("Type the keys"));
+}
+
+TEST(ShortcutField, HoldsTheHotKeysOnlyWhileRecording)
+{
+    Recorder recorder;
+    EXPECT_TRUE(recorder.hotKeys.registered());
+    QTest::mouseClick(recorder.field, Qt::LeftButton);
+    EXPECT_TRUE(recorder.hotKeys.isHeld());
+    EXPECT_FALSE(recorder.hotKeys.registered());
+    recorder.press({Qt::Key_K, Qt::ControlModifier});
+    EXPECT_FALSE(recorder.hotKeys.isHeld());
+    EXPECT_TRUE(recorder.hotKeys.registered());
+    EXPECT_EQ(recorder.hotKeys.applied, (QList<bool>{false, true}));
+}
+
+TEST(ShortcutField, NoShortcutOfTheWindowFiresWhileRecording)
+{
+    Recorder recorder;
+    QShortcut bound(QKeySequence(Qt::CTRL | Qt::Key_K), &recorder.stage.root);
+    QSignalSpy fired(&bound, &QShortcut::activated);
+    QTest::mouseClick(recorder.field, Qt::LeftButton);
+    recorder.press({Qt::Key_K, Qt::ControlModifier});
+    EXPECT_EQ(fired.size(), 0);
+    EXPECT_EQ(recorder.reported, (QList<std::optional<Shortcut>>{controlK}));
+    recorder.press({Qt::Key_K, Qt::ControlModifier});
+    EXPECT_EQ(fired.size(), 1);
+}
+
+struct Ending
+{
+    const char *name;
+    std::function<void(Recorder &)> act;
+};
+
+std::ostream &operator<<(std::ostream &out, const Ending &c)
+{
+    return out << c.name;
+}
+
+class ShortcutFieldEndings : public testing::TestWithParam<Ending>
+{};
+
+TEST_P(ShortcutFieldEndings, StopRecordingAndGiveTheHotKeysBack)
+{
+    Recorder recorder;
+    QTest::mouseClick(recorder.field, Qt::LeftButton);
+    ASSERT_TRUE(recorder.hotKeys.isHeld());
+    GetParam().act(recorder);
+    EXPECT_FALSE(recorder.hotKeys.isHeld());
+    EXPECT_TRUE(recorder.hotKeys.registered());
+    EXPECT_EQ(ShortcutField::recordingField(), nullptr);
+    EXPECT_TRUE(recorder.reported.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShortcutField, ShortcutFieldEndings,
+    testing::Values(Ending{"click_on_the_field", [](Recorder &r) { QTest::mouseClick(r.field, Qt::LeftButton); }},
+                    Ending{"hidden", [](Recorder &r) { r.field->hide(); }},
+                    Ending{"deleted", [](Recorder &r) { delete r.field; }},
+                    Ending{"window_deactivated",
+                           [](Recorder &) {
+                               QWidget other;
+                               other.show();
+                               other.activateWindow();
+                               ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+                           }},
+                    Ending{"click_in_another_window",
+                           [](Recorder &) {
+                               QWidget other;
+                               other.resize(50, 50);
+                               other.show();
+                               QTest::mouseClick(&other, Qt::LeftButton);
+                           }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ShortcutField, AClickElsewhereStopsRecordingAndStillActs)
+{
+    Recorder recorder;
+    auto *button = recorder.stage.place(new PillButton(QStringLiteral("Other")), QRect(200, 20, 80, 26));
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QTest::mouseClick(recorder.field, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(recorder.field->isRecording());
+    EXPECT_EQ(clicked.size(), 1);
+}
+
+TEST(ShortcutField, AnotherFieldStartingStopsTheFirst)
+{
+    Recorder recorder;
+    auto *second = recorder.stage.place(new ShortcutField(QStringLiteral("Other"), std::nullopt, false, false),
+                                        QRect(20, 60, 128, 26));
+    QSignalSpy secondChanged(second, &ShortcutField::changed);
+    recorder.field->startRecording();
+    second->startRecording();
+    EXPECT_FALSE(recorder.field->isRecording());
+    EXPECT_TRUE(second->isRecording());
+    EXPECT_EQ(ShortcutField::recordingField(), second);
+    EXPECT_TRUE(recorder.hotKeys.isHeld());
+    recorder.press({Qt::Key_K, Qt::ControlModifier});
+    EXPECT_TRUE(recorder.reported.isEmpty());
+    EXPECT_EQ(secondChanged.size(), 1);
+    EXPECT_FALSE(recorder.hotKeys.isHeld());
+}
+
+TEST(ShortcutField, TheClearButtonShowsOnlyUnderThePointerOverAShownShortcut)
+{
+    Recorder recorder(false, controlK);
+    EXPECT_FALSE(recorder.field->clearButton()->isVisible());
+    QHoverEvent hover(QEvent::HoverEnter, QPointF(5, 5), QPointF(5, 5), QPointF(-1, -1));
+    QCoreApplication::sendEvent(recorder.field, &hover);
+    EXPECT_TRUE(recorder.field->clearButton()->isVisible());
+    QTest::mouseClick(recorder.field->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(recorder.reported, (QList<std::optional<Shortcut>>{std::nullopt}));
+    EXPECT_FALSE(recorder.field->clearButton()->isVisible());
+    EXPECT_FALSE(recorder.field->isRecording());
+
+    recorder.field->setShortcut(controlK);
+    EXPECT_TRUE(recorder.field->clearButton()->isVisible());
+    recorder.field->startRecording();
+    EXPECT_FALSE(recorder.field->clearButton()->isVisible());
+}
+
+TEST(ShortcutField, ReadsItsStateAndOffersClearingWhileIdle)
+{
+    Recorder recorder(false, controlK);
+    QAccessibleInterface *element = accessibleOf(recorder.field);
+    EXPECT_EQ(element->role(), QAccessible::Button);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Shortcut"));
+    EXPECT_EQ(element->text(QAccessible::Value), KeyboardLayout::label(controlK));
+    EXPECT_EQ(element->text(QAccessible::Description),
+              QStringLiteral("Click, then press the keys. Escape cancels, Delete clears."));
+    QAccessibleActionInterface *actions = element->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QStringLiteral("Clear shortcut")));
+    actions->doAction(QStringLiteral("Clear shortcut"));
+    EXPECT_EQ(recorder.reported, (QList<std::optional<Shortcut>>{std::nullopt}));
+    EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("Not set"));
+    EXPECT_FALSE(actions->actionNames().contains(QStringLiteral("Clear shortcut")));
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(recorder.field->isRecording());
+    EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("Type the keys"));
+}
+
+TEST(ShortcutField, ThePreviewShowsTheRecordingLabelOnTheIdleCapsule)
+{
+    KitStage stage;
+    auto *plain = stage.place(new ShortcutField(QStringLiteral("A"), controlK, false, false), QRect(10, 10, 128, 26));
+    auto *preview = stage.place(new ShortcutField(QStringLiteral("B"), controlK, false, false), QRect(10, 50, 128, 26));
+    setShowsShortcutRecording(preview, true);
+    EXPECT_EQ(preview->labelText(), QStringLiteral("Type the keys"));
+    EXPECT_FALSE(preview->isRecording());
+    const QImage plainImage = plain->grab().toImage();
+    const QImage previewImage = preview->grab().toImage();
+    // Same capsule, other label: the capsule's edge matches, the middle differs.
+    EXPECT_EQ(plainImage.pixel(3, 13), previewImage.pixel(3, 13));
+    EXPECT_EQ(plainImage.pixel(64, 1), previewImage.pixel(64, 1));
+    EXPECT_NE(plainImage.copy(20, 0, 88, 26), previewImage.copy(20, 0, 88, 26));
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#include "HarbrixUI/frame/KeyboardLayout.h"
+
+#include "XServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace HarbrixUI;
+
+TEST(KeyboardLayout, WithoutADisplayNoCharacterIsKnown)
+{
+    EXPECT_EQ(KeyboardLayout::character(0x00, {}), std::nullopt);
+    EXPECT_EQ(KeyboardLayout::character(0x00, ":987654"), std::nullopt);
+}
+
+TEST(KeyboardLayout, TellsTheCharacterOfAKeyOnTheDisplaysLayout)
+{
+    XServer server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    EXPECT_EQ(KeyboardLayout::character(0x00, server.display()), QStringLiteral("a"));
+    EXPECT_EQ(KeyboardLayout::character(0x12, server.display()), QStringLiteral("1"));
+    EXPECT_EQ(KeyboardLayout::character(0x31, server.display()), std::nullopt);
+    EXPECT_EQ(KeyboardLayout::character(0x24, server.display()), std::nullopt);
+    EXPECT_EQ(KeyboardLayout::character(0x7FFF, server.display()), std::nullopt);
+}
