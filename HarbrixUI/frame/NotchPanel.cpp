@@ -1,9 +1,15 @@
 #include "HarbrixUI/frame/NotchPanel.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace HarbrixUI {
 
@@ -75,6 +81,33 @@ NotchPanel::NotchPanel(QWidget *content, int levelOffset, bool joinsAllSpaces)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_container);
+}
+
+void NotchPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_joinsAllSpaces)
+        return;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection())
+        showOnAllWorkspaces(x11->connection(), quint32(winId()));
+}
+
+void showOnAllWorkspaces(void *xcbConnection, quint32 window)
+{
+    auto *connection = static_cast<xcb_connection_t *>(xcbConnection);
+    const char name[] = "_NET_WM_DESKTOP";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    if (!atom)
+        return;
+    const quint32 everyDesktop = 0xFFFFFFFF;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom->atom, XCB_ATOM_CARDINAL, 32, 1,
+                        &everyDesktop);
+    xcb_flush(connection);
+    std::free(atom);
 }
 
 } // namespace HarbrixUI

@@ -53,10 +53,16 @@ public:
     [[nodiscard]] int level() const { return m_level; }
     [[nodiscard]] bool joinsAllSpaces() const { return m_joinsAllSpaces; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     NotchContainer *m_container;
     int m_level;
     bool m_joinsAllSpaces;
 };
+
+// Shows an X11 window on every workspace (_NET_WM_DESKTOP 0xFFFFFFFF).
+void showOnAllWorkspaces(void *xcbConnection, quint32 window);
 
 } // namespace HarbrixUI

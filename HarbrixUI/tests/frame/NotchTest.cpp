@@ -7,6 +7,7 @@
 #include "Platform/NotificationCenter.h"
 
 #include "RecordingCenter.h"
+#include "XServer.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -15,6 +16,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 using namespace HarbrixUI;
 namespace NotchClaim = HarbrixKit::NotchClaim;
@@ -164,4 +170,31 @@ TEST(NotchPanel, HostsItsContentWithoutTakingFocus)
     panel.container()->clearInside();
     EXPECT_FALSE(panel.container()->isInside());
     EXPECT_EQ(hovers.size(), 3);
+}
+
+TEST(NotchPanel, JoiningAllSpacesPutsTheWindowOnEveryWorkspace)
+{
+    XServer server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    xcb_connection_t *connection = xcb_connect(server.display().constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(connection));
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    showOnAllWorkspaces(connection, window);
+
+    const char name[] = "_NET_WM_DESKTOP";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::strlen(name), name), nullptr);
+    ASSERT_NE(atom, nullptr);
+    xcb_get_property_reply_t *property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    ASSERT_NE(property, nullptr);
+    ASSERT_EQ(xcb_get_property_value_length(property), 4);
+    EXPECT_EQ(*static_cast<quint32 *>(xcb_get_property_value(property)), 0xFFFFFFFFu);
+    std::free(property);
+    std::free(atom);
+    xcb_disconnect(connection);
 }
