@@ -1,5 +1,7 @@
 #include "Platform/PropertyList.h"
 
+#include "Platform/PropertyListCheck.h"
+
 #include <QDateTime>
 #include <QFile>
 
@@ -40,11 +42,9 @@ QVariant toVariant(plist_t node)
         return value;
     }
     case PLIST_STRING: {
-        char *text = nullptr;
-        plist_get_string_val(node, &text);
-        const QString result = QString::fromUtf8(text);
-        free(text);
-        return result;
+        uint64_t length = 0;
+        const char *text = plist_get_string_ptr(node, &length);
+        return QString::fromUtf8(text, qsizetype(length));
     }
     case PLIST_DATA: {
         char *bytes = nullptr;
@@ -139,7 +139,7 @@ plist_t fromVariant(const QVariant &value)
 
 QVariant parse(const QByteArray &data)
 {
-    if (data.isEmpty() || data.size() > std::numeric_limits<uint32_t>::max())
+    if (data.isEmpty() || data.size() > std::numeric_limits<uint32_t>::max() || !PropertyListCheck::isSound(data))
         return {};
     plist_t root = nullptr;
     plist_from_memory(data.constData(), uint32_t(data.size()), &root);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HarbrixKit/store/JSONDecodeError.h"
+#include "HarbrixKit/store/JSONEncodeError.h"
 #include "HarbrixKit/store/JSONValue.h"
 
 #include <QString>
@@ -68,6 +69,7 @@ public:
         }
     }
 
+    // Throws JSONEncodeError or Platform::SystemError; the file is untouched then.
     void save(const Value &value) const { m_file.write(JSONValue::serialize(value.toJson())); }
     void remove() const { m_file.remove(); }
     void quarantine(const QString &decodeError) const { m_file.quarantine(decodeError); }

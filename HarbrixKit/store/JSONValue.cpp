@@ -1,10 +1,13 @@
 #include "HarbrixKit/store/JSONValue.h"
 
 #include "HarbrixKit/store/JSONDecodeError.h"
+#include "HarbrixKit/store/JSONEncodeError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+
+#include <cmath>
 
 namespace HarbrixKit::JSONValue {
 
@@ -23,12 +26,30 @@ QJsonValue member(const QJsonObject &object, const QString &key, QJsonValue::Typ
     return value;
 }
 
+// QJsonDocument would write NaN and infinity as null, which the value's own
+// decoder then refuses: the stored value would be lost at the next load.
+void requireFinite(const QJsonValue &value, const QString &where)
+{
+    if (value.isDouble() && !std::isfinite(value.toDouble()))
+        throw JSONEncodeError(QStringLiteral("%1 is not a finite number").arg(where));
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i)
+            requireFinite(array.at(i), QStringLiteral("%1[%2]").arg(where).arg(i));
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            requireFinite(it.value(), QStringLiteral("%1.%2").arg(where, it.key()));
+    }
+}
+
 } // namespace
 
 // QJsonDocument holds only objects and arrays, so a value travels inside a
 // one-element array and the brackets are cut off or added around it.
 QByteArray serialize(const QJsonValue &value)
 {
+    requireFinite(value, QStringLiteral("the value"));
     const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
 }

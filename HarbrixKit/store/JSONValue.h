@@ -8,7 +8,8 @@
 namespace HarbrixKit::JSONValue {
 
 // Compact JSON with the object keys in sorted order. Any value may stand at
-// the top, not only an object or an array.
+// the top, not only an object or an array. Throws JSONEncodeError for a
+// number that is not finite.
 [[nodiscard]] QByteArray serialize(const QJsonValue &value);
 
 // Throws JSONDecodeError when the bytes are not one JSON value.

@@ -170,7 +170,7 @@ QString changedMind() { return t("flow.changedMind", u"Changed your mind?"); }
 
 namespace Tools {
 QString more() { return t("tools.more", u"More"); }
-QString joined(const QStringList &names) { return Formatting::locale().createSeparatedList(names); }
+QString joined(const QStringList &names) { return Formatting::joinedList(names, Formatting::locale()); }
 } // namespace Tools
 
 namespace MenuBar {

@@ -99,6 +99,13 @@ std::optional<QString> sizeChange(qint64 oldSize, qint64 newSize)
     return table.text(QStringLiteral("size.larger"), QStringLiteral("%@ larger"), {percent(qint64(change))});
 }
 
+QString joinedList(const QStringList &names, const QLocale &locale)
+{
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates).createSeparatedList(names);
+    return locale.createSeparatedList(names);
+}
+
 QString percent(qint64 value)
 {
     const QLocale loc = locale();

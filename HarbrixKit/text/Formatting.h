@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,11 @@ void setLocale(const QLocale &locale);
 // How a size changed relative to the old one, in whole percent: "25% smaller",
 // "About the same size", "150% larger"; nothing when the old size is below 1.
 [[nodiscard]] std::optional<QString> sizeChange(qint64 oldSize, qint64 newSize);
+
+// Names joined as the locale joins a list with "and": "A and B", "A, B, and
+// C" in English. The C locale has no such patterns (it gives "A, B"), so
+// English stands in for it.
+[[nodiscard]] QString joinedList(const QStringList &names, const QLocale &locale);
 
 // A whole percentage: 42 gives "42%", 1234 gives "1,234%".
 [[nodiscard]] QString percent(qint64 value);

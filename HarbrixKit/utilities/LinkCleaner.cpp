@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -25,15 +26,32 @@ const QSet<QString> &trackingNames()
     return names;
 }
 
-// The encoded query items ("name=value" or "name"), or nothing without a query.
-std::optional<QStringList> queryItems(const QUrl &url)
+// A link's text around its query: what comes before the "?", the query as
+// written, and what follows it (the fragment with its "#").
+struct Parts
 {
-    if (!url.isValid() || !url.hasQuery())
+    QString head;
+    QString query;
+    QString tail;
+};
+
+// The parts of a link with a query, or nothing for a link without one or
+// one that cannot be taken apart.
+std::optional<Parts> partsOf(const QString &link)
+{
+    if (!QUrl(link).isValid())
         return std::nullopt;
-    const QString query = url.query(QUrl::FullyEncoded);
-    if (query.isEmpty())
-        return QStringList();
-    return query.split(u'&');
+    const qsizetype hash = link.indexOf(u'#');
+    const qsizetype question = link.indexOf(u'?');
+    if (question < 0 || (hash >= 0 && hash < question))
+        return std::nullopt;
+    const qsizetype end = hash < 0 ? link.size() : hash;
+    return Parts{link.left(question), link.mid(question + 1, end - question - 1), link.mid(end)};
+}
+
+QStringList itemsOf(const QString &query)
+{
+    return query.isEmpty() ? QStringList() : query.split(u'&');
 }
 
 QString nameOf(const QString &item)
@@ -49,34 +67,31 @@ bool isTracking(const QString &name)
     return lower.startsWith(QStringLiteral("utm_")) || trackingNames().contains(lower);
 }
 
-QUrl clean(const QUrl &url)
+QString clean(const QString &link)
 {
-    const std::optional<QStringList> items = queryItems(url);
-    if (!items)
-        return url;
+    const std::optional<Parts> parts = partsOf(link);
+    if (!parts)
+        return link;
+    const QStringList items = itemsOf(parts->query);
     QStringList kept;
-    for (const QString &item : *items) {
+    for (const QString &item : items) {
         if (!isTracking(nameOf(item)))
             kept.append(item);
     }
-    if (kept.size() == items->size())
-        return url;
+    if (kept.size() == items.size())
+        return link;
 
-    QUrl cleaned = url;
-    if (kept.isEmpty())
-        cleaned.setQuery(QString());
-    else
-        cleaned.setQuery(kept.join(u'&'), QUrl::StrictMode);
-    return cleaned.isValid() ? cleaned : url;
+    const QString cleaned = parts->head + (kept.isEmpty() ? QString() : u'?' + kept.join(u'&')) + parts->tail;
+    return QUrl(cleaned).isValid() ? cleaned : link;
 }
 
-int trackingCount(const QUrl &url)
+int trackingCount(const QString &link)
 {
-    const std::optional<QStringList> items = queryItems(url);
-    if (!items)
+    const std::optional<Parts> parts = partsOf(link);
+    if (!parts)
         return 0;
     int count = 0;
-    for (const QString &item : *items)
+    for (const QString &item : itemsOf(parts->query))
         count += isTracking(nameOf(item)) ? 1 : 0;
     return count;
 }

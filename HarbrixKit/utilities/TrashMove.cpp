@@ -28,19 +28,28 @@ using Platform::FileTree::encoded;
 
 constexpr int attempts = 128;
 
-QString filesFolder()
+// One freedesktop Trash: the user's own, or a volume's; the records of a
+// volume's Trash name their items relative to the volume's top folder.
+struct Trash
 {
-    return Platform::UserFolders::trash() + QStringLiteral("/files");
-}
+    QString root;
+    QString top; // empty for the user's own Trash
 
-QString infoFolder()
-{
-    return Platform::UserFolders::trash() + QStringLiteral("/info");
-}
+    QString files() const { return root + QStringLiteral("/files"); }
+    QString info() const { return root + QStringLiteral("/info"); }
+    QString recordFor(const QString &target) const
+    {
+        return info() + u'/' + QFileInfo(target).fileName() + QStringLiteral(".trashinfo");
+    }
+    QString recordedPath(const QString &item) const
+    {
+        return top.isEmpty() ? item : QDir(top).relativeFilePath(item);
+    }
+};
 
-QString recordFor(const QString &target)
+Trash homeTrash()
 {
-    return infoFolder() + u'/' + QFileInfo(target).fileName() + QStringLiteral(".trashinfo");
+    return {Platform::UserFolders::trash(), {}};
 }
 
 bool isFolder(const QString &path)
@@ -52,15 +61,15 @@ bool isFolder(const QString &path)
 // The Trash and its two folders, made owner-only when missing.
 bool ensureTrash()
 {
-    const QString trash = Platform::UserFolders::trash();
+    const Trash trash = homeTrash();
     try {
-        Platform::FileTree::makeFolders(QFileInfo(trash).path());
+        Platform::FileTree::makeFolders(QFileInfo(trash.root).path());
     } catch (const Platform::SystemError &) {
         return false;
     }
-    for (const QString &folder : {trash, filesFolder(), infoFolder()})
+    for (const QString &folder : {trash.root, trash.files(), trash.info()})
         ::mkdir(encoded(folder).constData(), 0700);
-    return isFolder(filesFolder()) && isFolder(infoFolder());
+    return isFolder(trash.files()) && isFolder(trash.info());
 }
 
 // A real folder, not a link to one, that this user may add entries to.
@@ -69,6 +78,62 @@ bool isWritableFolder(const QString &path)
     struct stat status;
     return ::lstat(encoded(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
         && ::access(encoded(path).constData(), W_OK | X_OK) == 0;
+}
+
+// The top folder of the file system the item lies on: its real parent folder,
+// walked up while the device stays the same.
+std::optional<QString> topFolderOf(const QString &item)
+{
+    struct stat status;
+    const QString parent = QFileInfo(QFileInfo(item).path()).canonicalFilePath();
+    if (parent.isEmpty() || ::lstat(encoded(item).constData(), &status) != 0)
+        return std::nullopt;
+    QString top = parent;
+    while (top != QStringLiteral("/")) {
+        const QString above = QFileInfo(top).path();
+        struct stat aboveStatus;
+        if (::stat(encoded(above).constData(), &aboveStatus) != 0 || aboveStatus.st_dev != status.st_dev)
+            break;
+        top = above;
+    }
+    return top;
+}
+
+// A Trash folder of this user's own, made when missing, with its two folders.
+bool ensureOwnTrash(const QString &root)
+{
+    ::mkdir(encoded(root).constData(), 0700);
+    struct stat status;
+    if (::lstat(encoded(root).constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+        return false;
+    const Trash trash{root, {}};
+    for (const QString &folder : {trash.files(), trash.info()})
+        ::mkdir(encoded(folder).constData(), 0700);
+    return isWritableFolder(trash.files()) && isWritableFolder(trash.info());
+}
+
+// The Trash for an item: the user's own when it shares the item's file
+// system, else the volume's: $top/.Trash/$uid when $top/.Trash is a real
+// folder with the sticky bit, else $top/.Trash-$uid.
+std::optional<Trash> trashFor(const QString &item)
+{
+    const Trash home = homeTrash();
+    if (sameVolume(item, home.files()))
+        return home;
+    const std::optional<QString> top = topFolderOf(item);
+    if (!top)
+        return std::nullopt;
+    const QString base = *top == QStringLiteral("/") ? QString() : *top;
+    const QString uid = QString::number(::getuid());
+    const QString shared = base + QStringLiteral("/.Trash");
+    struct stat status;
+    if (::lstat(encoded(shared).constData(), &status) == 0 && S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX)
+        && ensureOwnTrash(shared + u'/' + uid))
+        return Trash{shared + u'/' + uid, *top};
+    const QString own = base + QStringLiteral("/.Trash-") + uid;
+    if (ensureOwnTrash(own))
+        return Trash{own, *top};
+    return std::nullopt;
 }
 
 bool deniedWrite(int code)
@@ -123,16 +188,19 @@ QString trashWithRecord(const QString &item)
 {
     if (!exists(item))
         throwErrno(ENOENT, QStringLiteral("move to the Trash"), item);
-    const QString files = filesFolder();
-    if (!sameVolume(item, files))
+    const std::optional<Trash> trash = trashFor(item);
+    if (!trash || !sameVolume(item, trash->files()))
         throw Thrown(Failure::of(Failure::Kind::otherVolume));
 
+    const QString files = trash->files();
     const QString name = QFileInfo(item).fileName();
-    const QByteArray text = trashInfo(item);
-    const auto taken = [](const QString &candidate) { return exists(candidate) || exists(recordFor(candidate)); };
+    const QByteArray text = trashInfo(trash->recordedPath(item));
+    const auto taken = [&trash](const QString &candidate) {
+        return exists(candidate) || exists(trash->recordFor(candidate));
+    };
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const QString target = freeName(files, name, taken);
-        const QString record = recordFor(target);
+        const QString record = trash->recordFor(target);
         if (!writeRecord(record, text))
             continue;
         const int code = Platform::FileTree::renameExclusive(item, target);
@@ -148,15 +216,19 @@ QString trashWithRecord(const QString &item)
     throw Thrown(Failure::of(Failure::Kind::occupied));
 }
 
-// Where an item goes when the Trash cannot record it: its files folder, when
-// that is a real, writable folder on the item's own device.
+// Where an item goes when the Trash cannot record it: the files folder of
+// the user's Trash, else of the Trash for the item, when that is a real,
+// writable folder on the item's own device.
 std::optional<QString> fallbackFolder(const QString &item)
 {
-    const QString files = filesFolder();
+    const QString files = homeTrash().files();
     if (!isWritableFolder(files))
         ensureTrash();
     if (isWritableFolder(files) && sameVolume(item, files))
         return files;
+    const std::optional<Trash> trash = trashFor(item);
+    if (trash && isWritableFolder(trash->files()) && sameVolume(item, trash->files()))
+        return trash->files();
     return std::nullopt;
 }
 

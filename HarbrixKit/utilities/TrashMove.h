@@ -6,10 +6,12 @@
 
 namespace HarbrixKit {
 
-// Moving files and folders to the user's Trash, the freedesktop Trash under
-// Platform::UserFolders::trash(): the item goes into its "files" folder and a
-// matching "<name>.trashinfo" in its "info" folder records where it came from
-// and when. Items on another file system than the Trash are refused.
+// Moving files and folders to the freedesktop Trash: the item goes into a
+// Trash's "files" folder and a matching "<name>.trashinfo" in its "info"
+// folder records where it came from and when. The Trash is the user's own
+// (Platform::UserFolders::trash()) for items on its file system, else the
+// item's volume's: $top/.Trash/$uid or $top/.Trash-$uid. Items on a volume
+// where neither can be used are refused as otherVolume.
 namespace TrashMove {
 
 // Thrown as HarbrixKit::Failure<TrashMove::Failure>.

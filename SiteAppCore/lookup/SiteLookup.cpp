@@ -5,13 +5,14 @@
 #include "SiteAppCore/lookup/PageHead.h"
 #include "SiteAppCore/lookup/SiteFetch.h"
 
+#include "Platform/BootClockTimer.h"
+
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPromise>
 #include <QSet>
-#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -60,8 +61,7 @@ public:
         , m_address(address)
         , m_facts(fallback(address))
     {
-        m_phaseTimer.setSingleShot(true);
-        connect(&m_phaseTimer, &QTimer::timeout, this, [this] { finish(m_facts); });
+        connect(&m_phaseTimer, &Platform::BootClockTimer::timeout, this, [this] { finish(m_facts); });
     }
 
     QFuture<SiteFacts> start()
@@ -243,7 +243,7 @@ private:
     QUrl m_address;
     SiteFacts m_facts; // the fallback until the page is read, then what the page gave
     QPromise<SiteFacts> m_promise;
-    QTimer m_phaseTimer;
+    Platform::BootClockTimer m_phaseTimer; // keeps counting while the machine sleeps
     QFuture<SiteFetch::Result> m_fetching;
     bool m_ended = false;
 

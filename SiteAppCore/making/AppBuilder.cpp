@@ -10,6 +10,7 @@
 #include "HarbrixKit/utilities/Failure.h"
 #include "Platform/Processes.h"
 #include "Platform/PropertyList.h"
+#include "Platform/UserFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -397,13 +398,24 @@ MadeApp AppBuilder::save(const AppSpec &spec, const MadeApp &app, const std::opt
     return made;
 }
 
+// Never the empty path: joined with a name, it would lead to the root folder.
+QString AppBuilder::cachesFolder() const
+{
+    return caches.isEmpty() ? Platform::UserFolders::caches() : caches;
+}
+
+QString AppBuilder::preferencesFolder() const
+{
+    return preferences.isEmpty() ? Platform::UserFolders::preferences() : preferences;
+}
+
 QStringList AppBuilder::websiteDataLocations(const QString &bundleId) const
 {
     if (!idOf(bundleId))
         return {};
     return {
         join(support, QStringLiteral("WebKit/") + bundleId),
-        join(caches, bundleId),
+        join(cachesFolder(), bundleId),
         join(support, QStringLiteral("HTTPStorages/") + bundleId),
         join(support, QStringLiteral("HTTPStorages/") + bundleId + QStringLiteral(".binarycookies")),
         join(support, QStringLiteral("Cookies/") + bundleId + QStringLiteral(".binarycookies")),
@@ -442,7 +454,7 @@ void AppBuilder::moveToTrash(const MadeApp &app, bool alsoSettings) const
         return;
     clearWebsiteData(app.bundleId);
     files->remove(join(support, app.bundleId));
-    files->removeDefaults(app.bundleId, join(preferences, app.bundleId + QStringLiteral(".plist")));
+    files->removeDefaults(app.bundleId, join(preferencesFolder(), app.bundleId + QStringLiteral(".plist")));
 }
 
 } // namespace SiteAppCore

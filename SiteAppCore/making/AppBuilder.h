@@ -31,7 +31,8 @@ struct AppBuilder
     bool test = false;
     std::optional<PasskeyAllowList> passkeys;
     // Where the user's Library folders Caches and Preferences are here; its
-    // WebKit, HTTPStorages and Cookies folders lie in `support`.
+    // WebKit, HTTPStorages and Cookies folders lie in `support`. Left empty,
+    // they are the user's own ($XDG_CACHE_HOME, $XDG_CONFIG_HOME).
     QString caches;
     QString preferences;
 
@@ -73,6 +74,8 @@ struct AppBuilder
     void moveToTrash(const MadeApp &app, bool alsoSettings) const;
 
 private:
+    [[nodiscard]] QString cachesFolder() const;
+    [[nodiscard]] QString preferencesFolder() const;
     [[nodiscard]] QString newStagingFolder(const QString &folder) const;
     void removeQuietly(const QString &path) const;
     void discard(const QString &bundle) const;

@@ -1,5 +1,7 @@
 #include "SiteAppCore/record/TarvockWords.h"
 
+#include "HarbrixKit/text/Formatting.h"
+
 #include <QHash>
 #include <QLocale>
 
@@ -757,7 +759,7 @@ QString skippedOpenApps(const QStringList &names)
 {
     if (names.size() == 1)
         return names.first() + u" was open. Press Update on its row when you're ready."_s;
-    return QLocale().createSeparatedList(names)
+    return HarbrixKit::Formatting::joinedList(names, QLocale())
            + u" were open. Press Update on their rows when you're ready."_s;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -193,6 +194,38 @@ TEST(JSONFileStore, ASecondFailureWithinTheSameSecondIsLoggedAndNotMoved)
 
     EXPECT_EQ(store.load(), std::nullopt);
     EXPECT_EQ(messages(subsystem).size(), 2) << "the next load tries again";
+}
+
+namespace {
+
+// A value holding one number, at the top or deep inside.
+struct Reading
+{
+    QJsonValue number;
+
+    [[nodiscard]] QJsonValue toJson() const { return QJsonObject{{QStringLiteral("levels"), QJsonArray{1, number}}}; }
+    [[nodiscard]] static Reading fromJson(const QJsonValue &json)
+    {
+        return {JSONValue::object(json, QStringLiteral("the reading")).value(QStringLiteral("levels")).toArray().at(1)};
+    }
+};
+
+} // namespace
+
+TEST(JSONFileStore, NumbersThatAreNotFiniteFailTheSaveAndKeepTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reading.json"));
+    const JSONFileStore<Reading> store(path, QStringLiteral("test.store.finite"));
+    store.save({2.5});
+    const QByteArray before = readAll(path);
+
+    for (const double number : {qQNaN(), qInf(), -qInf()}) {
+        EXPECT_THROW(store.save({number}), JSONEncodeError) << number;
+        EXPECT_EQ(readAll(path), before);
+    }
+    EXPECT_EQ(store.load()->number, QJsonValue(2.5));
+    EXPECT_THROW((void) JSONValue::serialize(QJsonValue(qQNaN())), JSONEncodeError);
 }
 
 TEST(JSONValue, AnyValueMayStandAtTheTop)

@@ -5,6 +5,7 @@
 #include "HarbrixKit/models/Shortcut.h"
 #include "HarbrixKit/models/TickState.h"
 #include "HarbrixKit/text/Copy.h"
+#include "HarbrixKit/text/Formatting.h"
 
 #include "Platform/Bundle.h"
 
@@ -177,6 +178,12 @@ TEST(Copy, ListsFollowTheFormattingLocaleNotTheUsers)
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     EXPECT_EQ(Copy::Tools::joined({"A", "B", "C"}), QStringLiteral("A, B, and C"));
     QLocale::setDefault(saved);
+
+    // The C locale has no list patterns of its own: English stands in.
+    Formatting::setLocale(QLocale::c());
+    EXPECT_EQ(Copy::Tools::joined({"A", "B"}), QStringLiteral("A and B"));
+    EXPECT_EQ(Copy::Tools::joined({"A", "B", "C"}), QStringLiteral("A, B, and C"));
+    Formatting::setLocale(QLocale(QStringLiteral("en_US")));
 }
 
 TEST(Copy, ReadsTheKitResourceBundle)

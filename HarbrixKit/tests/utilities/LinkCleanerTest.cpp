@@ -1,5 +1,7 @@
 #include "HarbrixKit/utilities/LinkCleaner.h"
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 using namespace HarbrixKit;
@@ -23,18 +25,22 @@ TEST(LinkCleaner, RemovesOnlyTrackingItems)
         {"https://a.example/p?q=utm_source&gclid", "https://a.example/p?q=utm_source", 1},
         {"https://a.example/p", "https://a.example/p", 0},
         {"https://a.example/p?", "https://a.example/p?", 0},
+        // Escaped names are not the plain ones; kept items keep their escapes.
+        {"https://a.example/p?utm%5Fsource=a&k=%7e", "https://a.example/p?utm%5Fsource=a&k=%7e", 0},
+        {"https://a.example/p%7e?gclid=1&k=%7e%41#f%7e", "https://a.example/p%7e?k=%7e%41#f%7e", 1},
+        {"https://a.example/p#frag?gclid=1", "https://a.example/p#frag?gclid=1", 0},
     };
     for (const Case &c : cases) {
-        const QUrl link(QString::fromUtf8(c.link));
-        EXPECT_EQ(LinkCleaner::clean(link).toString(QUrl::FullyEncoded), QString::fromUtf8(c.cleaned)) << c.link;
+        const QString link = QString::fromUtf8(c.link);
+        EXPECT_EQ(LinkCleaner::clean(link), QString::fromUtf8(c.cleaned)) << c.link;
         EXPECT_EQ(LinkCleaner::trackingCount(link), c.count) << c.link;
     }
 }
 
 TEST(LinkCleaner, UnparsableLinksComeBackUnchanged)
 {
-    const QUrl broken(QStringLiteral("http://[::1?utm_source=x"));
-    ASSERT_FALSE(broken.isValid());
+    const QString broken = QStringLiteral("http://[::1?utm_source=x");
+    ASSERT_FALSE(QUrl(broken).isValid());
     EXPECT_EQ(LinkCleaner::clean(broken), broken);
     EXPECT_EQ(LinkCleaner::trackingCount(broken), 0);
 }

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <optional>
 
 using namespace HarbrixKit;
@@ -167,18 +170,62 @@ TEST_F(TrashMoveTest, MissingItemIsTheSystemsError)
     EXPECT_TRUE(QDir(info()).isEmpty());
 }
 
-TEST_F(TrashMoveTest, ItemOnAnotherVolumeStaysWhereItIs)
+TEST_F(TrashMoveTest, ItemOnAnotherVolumeGoesToThatVolumesTrash)
 {
-    const auto other = otherVolumeFolder();
-    if (!other)
-        GTEST_SKIP() << "no second file system here";
-    const QString path = other->path() + QStringLiteral("/far.txt");
-    writeFile(path);
+    const QString uid = QString::number(::getuid());
+    struct Row
+    {
+        const char *name;
+        std::function<void(const QString &top)> prepare;
+        QString trash; // below the top, or empty when no Trash can be used
+    };
+    const auto folder = [](const QString &path, mode_t mode) {
+        QDir().mkpath(path);
+        ::chmod(QFile::encodeName(path).constData(), mode);
+    };
+    const Row rows[] = {
+        {"no shared Trash", [](const QString &) {}, QStringLiteral(".Trash-") + uid},
+        {"shared Trash with the sticky bit", [&](const QString &top) { folder(top + QStringLiteral("/.Trash"), 01777); },
+         QStringLiteral(".Trash/") + uid},
+        {"shared Trash without the sticky bit", [&](const QString &top) { folder(top + QStringLiteral("/.Trash"), 0777); },
+         QStringLiteral(".Trash-") + uid},
+        {"shared Trash that is a link",
+         [&](const QString &top) {
+             folder(top + QStringLiteral("/sticky"), 01777);
+             QFile::link(top + QStringLiteral("/sticky"), top + QStringLiteral("/.Trash"));
+         },
+         QStringLiteral(".Trash-") + uid},
+        {"own Trash taken by a file", [&](const QString &top) { writeFile(top + QStringLiteral("/.Trash-") + uid); },
+         QString()},
+        {"own Trash of another user",
+         [&](const QString &top) {
+             folder(top + QStringLiteral("/.Trash-") + uid, 0777);
+             ::chown(QFile::encodeName(top + QStringLiteral("/.Trash-") + uid).constData(), ::getuid() + 1, 0);
+         },
+         QString()},
+    };
+    for (const Row &row : rows) {
+        ScratchVolume volume;
+        if (!volume.isMounted())
+            GTEST_SKIP() << "no second file system: " << qPrintable(volume.problem());
+        row.prepare(volume.top());
+        const QString path = volume.top() + QStringLiteral("/Work/far.txt");
+        writeFile(path);
 
-    EXPECT_EQ(failureOf([&] { TrashMove::move(path); }), TrashMove::Failure::of(Kind::otherVolume));
-    EXPECT_TRUE(QFile::exists(path));
-    EXPECT_TRUE(QDir(info()).isEmpty());
-    EXPECT_FALSE(TrashMove::sameVolume(path, work.path()));
+        if (row.trash.isEmpty()) {
+            EXPECT_EQ(failureOf([&] { TrashMove::move(path); }), TrashMove::Failure::of(Kind::otherVolume)) << row.name;
+            EXPECT_TRUE(QFile::exists(path)) << row.name;
+        } else {
+            const QString trash = volume.top() + u'/' + row.trash;
+            EXPECT_EQ(TrashMove::move(path), trash + QStringLiteral("/files/far.txt")) << row.name;
+            EXPECT_FALSE(QFile::exists(path)) << row.name;
+            QFile record(trash + QStringLiteral("/info/far.txt.trashinfo"));
+            ASSERT_TRUE(record.open(QIODevice::ReadOnly)) << row.name;
+            EXPECT_TRUE(record.readAll().contains("\nPath=Work/far.txt\n")) << row.name;
+        }
+        EXPECT_TRUE(QDir(info()).isEmpty()) << row.name;
+        EXPECT_FALSE(TrashMove::sameVolume(path, work.path()));
+    }
 }
 
 TEST_F(TrashMoveTest, UnrecordableTrashTakesTheItemIntoItsFilesFolder)

@@ -52,7 +52,7 @@ TEST(NoticeCard, KeepsTwoActionsAndNoRowWithoutThem)
     NoticeCard *three = card(NoticeOutcome::done, QStringLiteral("checkmark"),
                              {action(QStringLiteral("Open"), &runs), action(QStringLiteral("Copy")),
                               action(QStringLiteral("Share"))});
-    NoticeCard *none = card(NoticeOutcome::done, QStringLiteral("checkmark"));
+    NoticeCard *none = stage.place(card(NoticeOutcome::done, QStringLiteral("checkmark")), QRect(0, 200, 320, 80));
     ASSERT_EQ(three->actionButtons().size(), 2);
     EXPECT_EQ(three->actionButtons().at(1)->text(), QStringLiteral("Copy"));
     EXPECT_TRUE(none->actionButtons().isEmpty());
@@ -199,6 +199,7 @@ TEST(EmptyState, WithoutAnActionItHasNoButtonAndItsLineWrapsWithin340)
     auto *offer = new EmptyState(QStringLiteral("globe"), QStringLiteral("No apps yet"), line,
                                  EmptyState::Action{QStringLiteral("Browse"), {}}, true);
     stage.place(bare, QRect(0, 0, 800, bare->heightForWidth(800)));
+    stage.place(offer, QRect(0, 300, 800, offer->heightForWidth(800)));
     EXPECT_EQ(bare->button(), nullptr);
     ASSERT_NE(offer->button(), nullptr);
     EXPECT_EQ(offer->button()->text(), QStringLiteral("Browse"));

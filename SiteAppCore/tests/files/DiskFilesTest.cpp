@@ -356,11 +356,19 @@ TEST_F(DiskFilesTest, TrashingSendsToTheTrashAndAMissingItemFails)
     EXPECT_EQ(systemErrorOf([&] { trashing.trash(at(QStringLiteral("App.app"))); }), ENOENT);
     files.trash(at(QStringLiteral("App.app")));
 
-    const auto other = otherVolumeFolder();
-    if (other) {
-        writeFile(other->path() + QStringLiteral("/far"));
-        EXPECT_EQ(systemErrorOf([&] { trashing.trash(other->path() + QStringLiteral("/far")); }), EXDEV);
-        EXPECT_TRUE(QFileInfo::exists(other->path() + QStringLiteral("/far")));
+    // Another volume has a Trash of its own, unless it cannot be made there.
+    const ScratchVolume other;
+    if (other.isMounted()) {
+        const QString own = other.top() + QStringLiteral("/.Trash-") + QString::number(::getuid());
+        writeFile(other.top() + QStringLiteral("/far"));
+        trashing.trash(other.top() + QStringLiteral("/far"));
+        EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("/files/far")));
+
+        QDir(own).removeRecursively();
+        writeFile(own);
+        writeFile(other.top() + QStringLiteral("/far"));
+        EXPECT_EQ(systemErrorOf([&] { trashing.trash(other.top() + QStringLiteral("/far")); }), EXDEV);
+        EXPECT_TRUE(QFileInfo::exists(other.top() + QStringLiteral("/far")));
     }
 }
 

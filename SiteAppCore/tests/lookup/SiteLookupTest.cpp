@@ -6,6 +6,7 @@
 #include "Await.h"
 #include "LoopbackServer.h"
 #include "TestImages.h"
+#include "Platform/tests/BootClockTimers.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -370,6 +371,18 @@ TEST(SiteLookup, AnIconSearchCutOffByItsTimeLimitGivesNoPicture)
     EXPECT_EQ(facts.name, QStringLiteral("Slow Icons"));
     EXPECT_EQ(facts.icon, IconChoice::letterIcon(server.url(), QStringLiteral("Slow Icons")));
     EXPECT_EQ(facts.problem, std::nullopt);
+}
+
+TEST(SiteLookup, PhaseLimitsCountOnAClockThatKeepsRunningInSleep)
+{
+    LoopbackServer server;
+    server.serve("/slow", {.hang = true});
+    const int before = runningBootClockTimers();
+
+    QFuture<SiteFacts> future = makeLookup(10s).lookUp(server.url(QStringLiteral("/slow")));
+    EXPECT_EQ(runningBootClockTimers(), before + 1);
+    future.cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runningBootClockTimers() == before; }, 5000));
 }
 
 TEST(SiteLookup, DeliversToAContinuationOnTheCallersThread)

@@ -8,6 +8,7 @@
 #include "Platform/PropertyList.h"
 #include "Platform/Seal.h"
 #include "Platform/SystemError.h"
+#include "Platform/UserFolders.h"
 
 #include "QtPrinters.h"
 #include "RecordingFiles.h"
@@ -686,6 +687,22 @@ TEST_F(AppBuilderTest, MovingToTheTrashWithSettingsTakesEverythingInOrder)
                                                            {QStringLiteral("removeDefaults"), plist}}));
     for (const QString &gone : {app.bundle, locations[0], locations[4], supportFolder, plist})
         EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+}
+
+TEST_F(AppBuilderTest, ABuilderWithoutCachesOrPreferencesUsesTheUsersOwn)
+{
+    const MadeApp app = builder().make(mail(), "icon", apps);
+    AppBuilder plain = builder();
+    plain.caches.clear();
+    plain.preferences.clear();
+    files->forget();
+
+    EXPECT_EQ(plain.websiteDataLocations(app.bundleId)[1], Platform::UserFolders::caches() + u'/' + app.bundleId);
+    plain.moveToTrash(app, true);
+    const QString plist = Platform::UserFolders::preferences() + u'/' + app.bundleId + QStringLiteral(".plist");
+    EXPECT_EQ(files->calls().last(), (RecordingFiles::Call{QStringLiteral("removeDefaults"), plist}));
+    for (const RecordingFiles::Call &call : files->calls())
+        EXPECT_FALSE(call.path.startsWith(QStringLiteral("/") + maker)) << call.path.toStdString();
 }
 
 TEST_F(AppBuilderTest, AFailedMoveToTheTrashChangesNothingMore)

@@ -135,6 +135,11 @@ TEST(TarvockWords, SkippedOpenAppsFollowTheLocale)
         LocaleScope german(QStringLiteral("de_DE"));
         EXPECT_TRUE(Words::skippedOpenApps({a, b}).startsWith(u"Fernpedia und Notes were open."));
     }
+    {
+        LocaleScope plain(QStringLiteral("C"));
+        EXPECT_EQ(Words::skippedOpenApps({a, b, c}),
+                  QStringLiteral("Fernpedia, Notes, and Mail were open. Press Update on their rows when you're ready."));
+    }
 }
 
 TEST(TarvockWords, Typography)
