@@ -44,7 +44,9 @@ QStringView Graphemes::next()
 bool Graphemes::isCharacter(qsizetype from, qsizetype to)
 {
     const QStringView span = m_text.sliced(from, to - from);
-    const bool simple = span.size() == 1 || span == u"\r\n";
+    const bool halfOfCRLF = (span == u"\r" && to < m_text.size() && m_text[to] == u'\n')
+                            || (span == u"\n" && from > 0 && m_text[from - 1] == u'\r');
+    const bool simple = (span.size() == 1 && !halfOfCRLF) || span == u"\r\n";
     const qsizetype before = qMax<qsizetype>(from - 1, 0);
     const qsizetype after = qMin(to + 1, m_text.size());
     bool low = true;

@@ -1,15 +1,13 @@
 #include "HarbrixKit/config/OwnerConfig.h"
 #include "HarbrixKit/config/Product.h"
+#include "Tarvock/agent/PasskeyAgent.h"
 
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--passkey-agent") == 0)
-            return 0;
-    }
+    Tarvock::PasskeyAgent::runIfRequested(argc, argv);
     QApplication app(argc, argv);
     const QString name = HarbrixKit::Product::from(HarbrixKit::OwnerConfig::main()).name;
     QApplication::setApplicationName(name);
