@@ -209,7 +209,10 @@ int main(int argc, char **argv)
                                                 {settingsSheet, QStringLiteral("settings")},
                                                 {pickersSheet, QStringLiteral("pickers")},
                                                 {motionSheet, QStringLiteral("motion")},
-                                                {flowsSheet, QStringLiteral("flows")}};
+                                                {flowsSheet, QStringLiteral("flows")},
+                                                {settingsTabsSheet, QStringLiteral("settings-tabs")},
+                                                {settingsGlassTabsSheet, QStringLiteral("settings-tabs-glass")},
+                                                {reportSheet, QStringLiteral("report")}};
     const std::pair<Appearance, QString> appearances[] = {{Appearance::light, QStringLiteral("light")},
                                                           {Appearance::dark, QStringLiteral("dark")}};
     for (const auto &[make, sheetName] : sheets) {

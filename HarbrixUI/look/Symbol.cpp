@@ -82,6 +82,18 @@ QPainterPath checkmark()
     return stroked(polyline({{0.14, 0.54}, {0.4, 0.8}, {0.86, 0.22}}), 0.16);
 }
 
+// Two sheets, the front one over the back one's corner.
+QPainterPath docOnDoc()
+{
+    QPainterPath back;
+    back.addRoundedRect(QRectF(0.12, 0.06, 0.54, 0.66), 0.1, 0.1);
+    QPainterPath front;
+    front.addRoundedRect(QRectF(0.34, 0.28, 0.54, 0.66), 0.1, 0.1);
+    QPainterPath room;
+    room.addRoundedRect(QRectF(0.26, 0.2, 0.7, 0.82), 0.14, 0.14);
+    return stroked(back, 0.08).subtracted(room).united(stroked(front, 0.08));
+}
+
 QPainterPath xmarkCircleFill()
 {
     QPainterPath disc;
@@ -181,6 +193,7 @@ const QHash<QString, Outline> &outlines()
         {QStringLiteral("minus"), minus},
         {QStringLiteral("plus"), plus},
         {QStringLiteral("checkmark"), checkmark},
+        {QStringLiteral("doc.on.doc"), docOnDoc},
         {QStringLiteral("xmark.circle.fill"), xmarkCircleFill},
         {QStringLiteral("chevron.up.chevron.down"), chevronUpChevronDown},
         {QStringLiteral("lock.fill"), lockFill},
