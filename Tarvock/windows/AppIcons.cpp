@@ -109,8 +109,8 @@ QString iconKey(const QString &bundle)
 {
     const QDateTime modified = QFileInfo(bundle).fileTime(QFileDevice::FileModificationTime);
     const double seconds = modified.isValid() ? double(modified.toMSecsSinceEpoch()) / 1000 : 0;
-    QString time = QString::number(seconds, 'g', QLocale::FloatingPointShortest);
-    if (!time.contains(QLatin1Char('.')) && !time.contains(QLatin1Char('e')))
+    QString time = QString::number(seconds, 'f', QLocale::FloatingPointShortest);
+    if (!time.contains(QLatin1Char('.')))
         time += QStringLiteral(".0");
     return bundle + QLatin1Char('|') + time;
 }

@@ -98,7 +98,7 @@ AppRow::AppRow(TarvockModel *model, const SiteAppCore::MadeApp &app, QWidget *pa
 
     m_icon = new AppIconView(app.bundle);
     m_icon->setFixedSize(iconSide, iconSide);
-    row->addWidget(m_icon);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
 
     auto *lines = new QVBoxLayout;
     lines->setSpacing(int(Space::xs));
@@ -121,7 +121,7 @@ AppRow::AppRow(TarvockModel *model, const SiteAppCore::MadeApp &app, QWidget *pa
     m_more->setFixedSize(moreSide, moreSide);
     for (QWidget *item : {static_cast<QWidget *>(m_glyph), static_cast<QWidget *>(m_stateLine),
                           static_cast<QWidget *>(m_update), static_cast<QWidget *>(m_open), static_cast<QWidget *>(m_more)})
-        row->addWidget(item);
+        row->addWidget(item, 0, Qt::AlignVCenter);
 
     m_menu = new QMenu(this);
     m_menu->addAction(Words::edit(), this, [this] { m_model->beginEditing(m_app); });

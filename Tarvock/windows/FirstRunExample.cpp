@@ -68,10 +68,10 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(10, 0, 10, 0);
         row->setSpacing(int(Space::s));
-        row->addWidget(new SymbolMark(QStringLiteral("globe")));
+        row->addWidget(new SymbolMark(QStringLiteral("globe")), 0, Qt::AlignVCenter);
         auto *text = new TextBlock(Words::exampleAddress(), Font::body13(), Ink::secondary());
         text->setMaximumLines(1);
-        row->addWidget(text);
+        row->addWidget(text, 0, Qt::AlignVCenter);
     }
 
 protected:

@@ -18,17 +18,6 @@ namespace Tarvock {
 namespace Words = SiteAppCore::TarvockWords;
 using namespace HarbrixUI;
 
-namespace {
-
-QFont digits()
-{
-    QFont font = Font::body13();
-    font.setFeature("tnum", 1);
-    return font;
-}
-
-} // namespace
-
 LibraryFoot::LibraryFoot(TarvockModel *model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
@@ -44,7 +33,7 @@ LibraryFoot::LibraryFoot(TarvockModel *model, QWidget *parent)
     row->addLayout(lines, 1);
     row->addSpacing(int(Space::m));
     m_updateAll = new PillButton({}, {.prominent = true, .large = false});
-    m_progress = new RollingNumber(0, {}, digits(), Ink::secondary());
+    m_progress = new RollingNumber(0, {}, Font::body13(), Ink::secondary());
     row->addWidget(m_updateAll, 0, Qt::AlignBottom);
     row->addWidget(m_progress, 0, Qt::AlignBottom);
     connect(m_updateAll, &QAbstractButton::clicked, this, &LibraryFoot::updateAll);

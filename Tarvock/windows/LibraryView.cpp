@@ -54,6 +54,7 @@ LibraryView::LibraryView(TarvockModel *model, GridMaker galleryGrid, QWidget *pa
     , m_model(model)
     , m_galleryGrid(std::move(galleryGrid))
 {
+    setFocusPolicy(Qt::ClickFocus);
     // The screens' frame: the window margins of 24 points, 38 more above.
     auto *column = new QVBoxLayout(this);
     const int margin = int(Space::xl);
@@ -87,7 +88,6 @@ LibraryView::LibraryView(TarvockModel *model, GridMaker galleryGrid, QWidget *pa
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->setSpacing(int(Space::s));
@@ -101,6 +101,8 @@ LibraryView::LibraryView(TarvockModel *model, GridMaker galleryGrid, QWidget *pa
     contentColumn->addWidget(m_count);
     contentColumn->addStretch();
     m_scroll->setWidget(content);
+    // The scroll area paints its page by default; the backdrop shows through here.
+    content->setAutoFillBackground(false);
     listColumn->addWidget(m_scroll, 1);
     m_foot = new LibraryFoot(model);
     listColumn->addWidget(m_foot);
@@ -218,10 +220,12 @@ void LibraryView::chooseBody()
 void LibraryView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // An empty library types straight into the field; otherwise the field
+    // waits to be clicked.
     if (m_model->apps().isEmpty())
         m_field->editor()->setFocus();
     else
-        m_field->editor()->clearFocus();
+        setFocus();
 }
 
 } // namespace Tarvock

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
 using namespace Tarvock;
 
 namespace {
@@ -41,9 +43,8 @@ QString writeBundle(const QString &folder, const QString &name, QColor color)
 
 void setModified(const QString &path, qint64 seconds)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(seconds), QFileDevice::FileModificationTime));
+    const timeval times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+    ASSERT_EQ(utimes(QFile::encodeName(path).constData(), times), 0);
 }
 
 QColor middle(const QImage &image)
