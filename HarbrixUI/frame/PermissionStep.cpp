@@ -13,6 +13,8 @@
 #include "HarbrixUI/windows/Card.h"
 
 #include <QHBoxLayout>
+
+#include <cmath>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -167,10 +169,25 @@ QWidget *stepRow(int number, const QString &text, qreal below, QWidget *parent)
     return row;
 }
 
-TextBlock *note(const QString &text, QWidget *parent)
+// A note under the steps, lined up with the steps' texts.
+QWidget *note(const QString &text, QWidget *parent, TextBlock **block = nullptr)
 {
-    auto *block = new TextBlock(text, Font::captionText(), Ink::tertiary(), parent);
-    block->setContentsMargins(42, 0, 16, 12);
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(42, 0, 16, 12);
+    auto *words = new TextBlock(text, Font::captionText(), Ink::tertiary(), row);
+    layout->addWidget(words);
+    if (block)
+        *block = words;
+    return row;
+}
+
+// A text kept on one line at its natural width.
+TextBlock *oneLine(const QString &text, const QFont &font, const DynamicColor &ink, QWidget *parent)
+{
+    auto *block = new TextBlock(text, font, ink, parent);
+    block->setMaximumLines(1);
+    block->setMinimumWidth(int(std::ceil(naturalWidth(text, font))));
     return block;
 }
 
@@ -200,11 +217,13 @@ public:
         layout->setSpacing(8);
         if (granted) {
             auto *check = new CheckGlyph(this);
-            layout->addWidget(check);
-            layout->addWidget(new TextBlock(PermissionCopy::granted(), Font::title13(), Ink::primary(), this));
+            layout->addWidget(check, 0, Qt::AlignVCenter);
+            layout->addWidget(oneLine(PermissionCopy::granted(), Font::title13(), Ink::primary(), this), 0,
+                              Qt::AlignVCenter);
         } else {
-            layout->addWidget(new PulseDot(8, this));
-            layout->addWidget(new TextBlock(PermissionCopy::waiting(), Font::body13(), Ink::secondary(), this));
+            layout->addWidget(new PulseDot(8, this), 0, Qt::AlignVCenter);
+            layout->addWidget(oneLine(PermissionCopy::waiting(), Font::body13(), Ink::secondary(), this), 0,
+                              Qt::AlignVCenter);
         }
     }
 
@@ -327,12 +346,14 @@ void PermissionStep::setGranted(bool granted)
 
 void PermissionStep::rebuildState()
 {
-    delete m_stuck;
+    delete m_stuckRow;
+    m_stuckRow = nullptr;
     m_stuck = nullptr;
     if (!m_granted) {
         const bool screen = m_permission.id == HarbrixKit::Permission::screenRecording().id;
-        m_stuck = note(screen ? PermissionCopy::stuck(m_product) : PermissionCopy::stuckAddAgain(m_product), this);
-        m_card->addWidget(m_stuck);
+        m_stuckRow = note(screen ? PermissionCopy::stuck(m_product) : PermissionCopy::stuckAddAgain(m_product), this,
+                          &m_stuck);
+        m_card->addWidget(m_stuckRow);
     }
 
     while (QLayoutItem *item = m_buttons->takeAt(0)) {
@@ -341,7 +362,7 @@ void PermissionStep::rebuildState()
     }
     m_reopen = nullptr;
     m_status = new Status(m_granted, this);
-    m_buttons->addWidget(m_status);
+    m_buttons->addWidget(m_status, 0, Qt::AlignVCenter);
     m_buttons->addStretch();
     if (m_reopenAction && !m_granted) {
         m_reopen = new PillButton(PermissionCopy::quitReopen(), {false, true}, this);

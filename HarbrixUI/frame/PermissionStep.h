@@ -74,6 +74,7 @@ private:
     bool m_returnOpens;
     std::function<void()> m_reopenAction;
     std::function<void()> m_openAction;
+    QWidget *m_stuckRow = nullptr;
     TextBlock *m_stuck = nullptr;
     QWidget *m_status = nullptr;
     PillButton *m_reopen = nullptr;

@@ -29,8 +29,10 @@ public:
     explicit PickerStill(Appearance appearance)
     {
         setFixedSize(520, 300);
+        // The layer, a window of its own in a pick, sits here as a child.
+        m_layer.setParent(this, Qt::Widget);
         m_layer.setLook({QColor(255, 55, 95), QStringLiteral("Drag over the part to capture")});
-        m_layer.resize(size());
+        m_layer.setGeometry(rect());
         m_layer.setSelection(QRectF(120, 60, 240, 150));
         m_desktop = appearance == Appearance::dark ? QColor(40, 44, 60) : QColor(196, 208, 226);
     }
@@ -41,7 +43,6 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), m_desktop);
         painter.fillRect(QRect(40, 30, 300, 180), m_desktop.lighter(130));
-        painter.drawImage(0, 0, m_layer.grab().toImage());
     }
 
 private:
@@ -55,10 +56,10 @@ QWidget *step(bool granted)
     const PermissionStep::Texts texts{QStringLiteral("Let Beacon see the screen"),
                                       QStringLiteral("Beacon reads the window under the pointer to name it. "
                                                      "Nothing leaves this computer."),
-                                      QStringLiteral("display")};
+                                      QStringLiteral("lock.fill")};
     auto *view = new PermissionStep(HarbrixKit::Permission::screenRecording(), product, texts, granted, [] {}, true,
                                     [] {});
-    view->setFixedWidth(520);
+    view->setFixedWidth(640);
     return view;
 }
 
