@@ -111,7 +111,6 @@ AppRow::AppRow(TarvockModel *model, const SiteAppCore::MadeApp &app, QWidget *pa
     row->addLayout(lines, 1);
     row->addSpacing(int(Space::m));
 
-    m_glyph = new StateSymbol(StateFace::done(), glyphSide, glyphTurnsFor);
     m_stateLine = new TextBlock({}, Font::body13(), Ink::secondary());
     m_stateLine->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_update = new PillButton(Words::update());
@@ -119,10 +118,31 @@ AppRow::AppRow(TarvockModel *model, const SiteAppCore::MadeApp &app, QWidget *pa
     m_more = new SymbolButton(QStringLiteral("ellipsis"), Font::points(Font::body13()), Ink::secondary(),
                               Words::more());
     m_more->setFixedSize(moreSide, moreSide);
-    for (QWidget *item : {static_cast<QWidget *>(m_glyph), static_cast<QWidget *>(m_stateLine),
+    for (QWidget *item : {static_cast<QWidget *>(m_stateLine),
                           static_cast<QWidget *>(m_update), static_cast<QWidget *>(m_open), static_cast<QWidget *>(m_more)})
         row->addWidget(item, 0, Qt::AlignVCenter);
 
+    connect(m_more, &QAbstractButton::clicked, this,
+            [this] { menu()->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });
+
+    connect(m_update, &QAbstractButton::clicked, this, [this] {
+        if (m_state.update == Update::app)
+            emit updateApp(m_app);
+        else if (m_state.update == Update::galleryFix)
+            emit updateWithGalleryFix(m_app);
+    });
+    connect(m_open, &QAbstractButton::clicked, this, [this] {
+        if (m_model->calls().open)
+            m_model->calls().open(QUrl::fromLocalFile(m_app.bundle));
+    });
+    showApp();
+    follow({});
+}
+
+QMenu *AppRow::menu()
+{
+    if (m_menu)
+        return m_menu;
     m_menu = new QMenu(this);
     m_menu->addAction(Words::edit(), this, [this] { m_model->beginEditing(m_app); });
     m_menu->addAction(Words::duplicate(), this, [this] { m_model->duplicate(m_app); });
@@ -138,22 +158,7 @@ AppRow::AppRow(TarvockModel *model, const SiteAppCore::MadeApp &app, QWidget *pa
         m_model->setTrashLogins(false);
         emit trashAsked(m_app);
     });
-    connect(m_more, &QAbstractButton::clicked, this,
-            [this] { m_menu->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });
-
-    connect(m_update, &QAbstractButton::clicked, this, [this] {
-        if (m_state.update == Update::app)
-            emit updateApp(m_app);
-        else if (m_state.update == Update::galleryFix)
-            emit updateWithGalleryFix(m_app);
-    });
-    connect(m_open, &QAbstractButton::clicked, this, [this] {
-        if (m_model->calls().open)
-            m_model->calls().open(QUrl::fromLocalFile(m_app.bundle));
-    });
-    m_bump = bump(this, bumpScale);
-    showApp();
-    follow({});
+    return m_menu;
 }
 
 QAbstractButton *AppRow::updateButton() const
@@ -189,9 +194,17 @@ QString AppRow::accessibleLabel() const
 void AppRow::follow(const QHash<QString, StateFace> &marks)
 {
     m_state = stateOf(*m_model, m_app, marks);
-    m_glyph->setVisible(m_state.glyph.has_value());
-    if (m_state.glyph)
-        m_glyph->setFace(*m_state.glyph);
+    // Most rows never show a glyph; it is made for the first one they do.
+    if (m_state.glyph && !m_glyph) {
+        m_glyph = new StateSymbol(*m_state.glyph, glyphSide, glyphTurnsFor);
+        auto *row = static_cast<QHBoxLayout *>(layout());
+        row->insertWidget(row->indexOf(m_stateLine), m_glyph, 0, Qt::AlignVCenter);
+    }
+    if (m_glyph) {
+        m_glyph->setVisible(m_state.glyph.has_value());
+        if (m_state.glyph)
+            m_glyph->setFace(*m_state.glyph);
+    }
     m_stateLine->setVisible(!m_state.text.isEmpty());
     m_stateLine->setText(m_state.text);
     m_update->setVisible(m_state.update != Update::none);
@@ -204,6 +217,8 @@ void AppRow::showEvent(QShowEvent *event)
     m_icon->refresh();
     if (m_state.madeLast && !m_landed) {
         m_landed = true;
+        if (!m_bump)
+            m_bump = bump(this, bumpScale);
         m_bump->trigger();
     }
 }

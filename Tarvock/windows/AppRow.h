@@ -59,12 +59,14 @@ public:
     [[nodiscard]] const State &state() const { return m_state; }
     [[nodiscard]] bool landed() const { return m_landed; }
     [[nodiscard]] AppIconView *icon() const { return m_icon; }
+    // None until the row first shows a glyph.
     [[nodiscard]] HarbrixUI::StateSymbol *glyph() const { return m_glyph; }
     [[nodiscard]] HarbrixUI::TextBlock *stateLine() const { return m_stateLine; }
     [[nodiscard]] QAbstractButton *updateButton() const;
     [[nodiscard]] QAbstractButton *openButton() const;
     [[nodiscard]] QAbstractButton *moreButton() const { return m_more; }
-    [[nodiscard]] QMenu *menu() const { return m_menu; }
+    // The More menu, made when first needed.
+    [[nodiscard]] QMenu *menu();
 
     [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
     [[nodiscard]] QString accessibleLabel() const override;
@@ -89,13 +91,13 @@ private:
     AppIconView *m_icon;
     HarbrixUI::TextBlock *m_name;
     HarbrixUI::TextBlock *m_address;
-    HarbrixUI::StateSymbol *m_glyph;
+    HarbrixUI::StateSymbol *m_glyph = nullptr;
     HarbrixUI::TextBlock *m_stateLine;
     HarbrixUI::PillButton *m_update;
     HarbrixUI::PillButton *m_open;
     QAbstractButton *m_more;
-    QMenu *m_menu;
-    HarbrixUI::Bump *m_bump;
+    QMenu *m_menu = nullptr;
+    HarbrixUI::Bump *m_bump = nullptr;
 };
 
 } // namespace Tarvock

@@ -6,7 +6,7 @@
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/motion/Arrive.h"
-#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/look/Shapes.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/AppRow.h"
@@ -36,6 +36,27 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Surface::hairline().resolve(this)); }
+};
+
+// The card behind the rows, painted by the list itself: as a graphics effect
+// the kit's card would draw every row of a long list off screen for each frame.
+class RowsCard final : public QWidget
+{
+public:
+    RowsCard() = default;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area(rect());
+        painter.fillPath(Shapes::rounded(area, Radius::card), Surface::card().resolve(this));
+        QLinearGradient rim(area.topLeft(), area.bottomLeft());
+        rim.setColorAt(0, Surface::cardHighlight().resolve(this));
+        rim.setColorAt(1, Surface::cardStroke().resolve(this));
+        Shapes::strokeRounded(painter, area, Radius::card, rim, 1);
+    }
 };
 
 QWidget *page(QVBoxLayout *&column)
@@ -91,11 +112,10 @@ LibraryView::LibraryView(TarvockModel *model, GridMaker galleryGrid, QWidget *pa
     auto *contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->setSpacing(int(Space::s));
-    m_card = new QWidget;
+    m_card = new RowsCard;
     m_cardColumn = new QVBoxLayout(m_card);
     m_cardColumn->setContentsMargins(0, 0, 0, 0);
     m_cardColumn->setSpacing(0);
-    card(m_card, Radius::card);
     m_count = new TextBlock({}, Font::body13(), Ink::tertiary());
     contentColumn->addWidget(m_card);
     contentColumn->addWidget(m_count);

@@ -191,7 +191,7 @@ TEST_F(LibraryTest, RowsShowStatesAndOfferTheRightUpdate)
         EXPECT_EQ(row->stateLine()->isVisible(), !c.text.isEmpty()) << c.name.toStdString();
         EXPECT_EQ(row->state().update, c.update) << c.name.toStdString();
         EXPECT_EQ(row->updateButton()->isVisible(), c.update != AppRow::Update::none) << c.name.toStdString();
-        EXPECT_FALSE(row->glyph()->isVisible()) << c.name.toStdString();
+        EXPECT_TRUE(row->glyph() == nullptr || !row->glyph()->isVisible()) << c.name.toStdString();
         EXPECT_EQ(row->accessibleValue(), c.text);
     }
 
