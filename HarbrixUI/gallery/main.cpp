@@ -210,6 +210,7 @@ int main(int argc, char **argv)
                                                 {pickersSheet, QStringLiteral("pickers")},
                                                 {motionSheet, QStringLiteral("motion")},
                                                 {flowsSheet, QStringLiteral("flows")},
+                                                {shellSheet, QStringLiteral("shell")},
                                                 {settingsTabsSheet, QStringLiteral("settings-tabs")},
                                                 {settingsGlassTabsSheet, QStringLiteral("settings-tabs-glass")},
                                                 {reportSheet, QStringLiteral("report")}};
