@@ -14,6 +14,8 @@ QWidget *pickersSheet(HarbrixUI::Appearance appearance);
 // Moving pieces shown as a still frame of their loop, and the task flows.
 QWidget *motionSheet(HarbrixUI::Appearance appearance);
 QWidget *flowsSheet(HarbrixUI::Appearance appearance);
+// The tick table, bulk bars, suggestion cards and window pieces.
+QWidget *listsSheet(HarbrixUI::Appearance appearance);
 // The General and About settings tabs, plain and in the glass shell.
 QWidget *settingsTabsSheet(HarbrixUI::Appearance appearance);
 QWidget *settingsGlassTabsSheet(HarbrixUI::Appearance appearance);

@@ -208,6 +208,7 @@ int main(int argc, char **argv)
                                                 {noticesSheet, QStringLiteral("notices")},
                                                 {settingsSheet, QStringLiteral("settings")},
                                                 {pickersSheet, QStringLiteral("pickers")},
+                                                {listsSheet, QStringLiteral("lists")},
                                                 {motionSheet, QStringLiteral("motion")},
                                                 {flowsSheet, QStringLiteral("flows")},
                                                 {settingsTabsSheet, QStringLiteral("settings-tabs")},
