@@ -2,13 +2,13 @@
 
 #include "Platform/LaunchAgent.h"
 #include "Platform/Processes.h"
-#include "Platform/Seal.h"
 #include "Platform/UserFolders.h"
 #include "SiteAppCore/passkeys/PasskeyAgent.h"
 #include "SiteAppCore/passkeys/PasskeyAgentXPC.h"
 #include "Tarvock/agent/AgentBusService.h"
 #include "Tarvock/agent/AgentGate.h"
 #include "Tarvock/agent/AgentSessions.h"
+#include "Tarvock/agent/CheckedSeals.h"
 #include "Tarvock/agent/PasskeyPrompt.h"
 #include "Tarvock/agent/SecurityKeys.h"
 #include "Tarvock/agent/SystemPasskeys.h"
@@ -126,9 +126,11 @@ std::optional<Signature> callerSignature(qint64 pid)
     if (executable.isEmpty() || executable.endsWith(QLatin1String(" (deleted)")) || !sameFile(link, executable))
         return std::nullopt;
     const QString bundle = Platform::Processes::bundleOfExecutable(executable);
-    if (bundle.isEmpty() || Platform::Seal::problem(bundle))
+    if (bundle.isEmpty())
         return std::nullopt;
-    const std::optional<Platform::Seal::Info> seal = Platform::Seal::read(bundle);
+    // Callers are checked on the GUI thread only.
+    static CheckedSeals seals;
+    const std::optional<Platform::Seal::Info> seal = seals.check(bundle);
     if (!seal || seal->identifier.isEmpty() || seal->cdhash.isEmpty())
         return std::nullopt;
     return Signature{seal->identifier, hexBytes(seal->cdhash)};
