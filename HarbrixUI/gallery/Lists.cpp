@@ -17,8 +17,12 @@
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/windows/Card.h"
 #include "HarbrixUI/windows/SectionLabel.h"
+#include "HarbrixUI/windows/StandardMenus.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QSet>
 #include <QVBoxLayout>
@@ -103,6 +107,15 @@ QWidget *listsSheet(Appearance appearance)
                                   new PillButton(QStringLiteral("Sort by Size"))));
     column->addWidget(new BulkBar(3, {{QStringLiteral("Open"), {}}, {QStringLiteral("Duplicate"), {}},
                                       {QStringLiteral("Move to Trash"), {}}, {QStringLiteral("Dropped"), {}}}));
+    title(column, QStringLiteral("Standard menus, the Edit menu open"));
+    QMenuBar *menus = StandardMenus::build(QStringLiteral("Tarvock"), [] {}, [] {});
+    menus->setParent(root);
+    column->addWidget(menus);
+    QMenu *edit = menus->actions().at(1)->menu();
+    edit->adjustSize();
+    auto *opened = new QLabel;
+    opened->setPixmap(edit->grab());
+    column->addWidget(opened);
     column->addStretch();
 
     root->resize(560, root->sizeHint().height());
