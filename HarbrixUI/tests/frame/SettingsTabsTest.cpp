@@ -255,10 +255,8 @@ TEST(AboutSettingsTab, OtherAppsLeaveThisOneOut)
 {
     for (const bool glass : {false, true}) {
         TabStage stage(glass);
-        HarbrixKit::OwnerConfig config = aboutConfig(false, false);
-        // Nothing answers here: the copy in the kit's resources is used.
-        config.info.insert(QStringLiteral("HXBoxAppsURL"), QStringLiteral("http://127.0.0.1:9/apps.json"));
-        const AppContext context(ownId, HarbrixKit::AccentPair::tarvock(), config, {}, false);
+        // Without a list on a server the copy in the kit's resources is used.
+        const AppContext context(ownId, HarbrixKit::AccentPair::tarvock(), aboutConfig(false, false), {}, false);
         auto *tab = new AboutSettingsTab(context, QStringLiteral("About"), std::nullopt, true, {});
         QSignalSpy loaded(tab, &AboutSettingsTab::otherAppsLoaded);
         stage.show(tab);
