@@ -260,7 +260,8 @@ TEST(AboutSettingsTab, OtherAppsLeaveThisOneOut)
         auto *tab = new AboutSettingsTab(context, QStringLiteral("About"), std::nullopt, true, {});
         QSignalSpy loaded(tab, &AboutSettingsTab::otherAppsLoaded);
         stage.show(tab);
-        ASSERT_TRUE(loaded.wait(5000));
+        // The kit's copy may arrive while the tab is still being shown.
+        ASSERT_TRUE(loaded.count() > 0 || loaded.wait(5000));
         settle();
         const QList<HarbrixKit::BoxCatalog::App> others = tab->otherApps();
         ASSERT_FALSE(others.isEmpty());
