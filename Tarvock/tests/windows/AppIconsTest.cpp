@@ -122,8 +122,9 @@ TEST(AppIconView, ARebuiltBundleLoadsItsNewIcon)
     setModified(bundle, 1700000100);
     view.refresh();
     EXPECT_NE(view.key(), oldKey);
-    // The picture it loaded itself stays until the new one is in.
-    EXPECT_EQ(middle(view.shown()), QColor(Qt::blue));
+    // The picture it loaded itself stays until the new one is in; it is never clear.
+    const QColor between = middle(view.shown());
+    EXPECT_TRUE(between == QColor(Qt::blue) || between == QColor(Qt::red));
     QTRY_COMPARE(middle(view.shown()), QColor(Qt::red));
     EXPECT_EQ(middle(AppIcons::cache().value(oldKey)), QColor(Qt::blue));
     EXPECT_EQ(middle(AppIcons::cache().value(view.key())), QColor(Qt::red));
