@@ -21,3 +21,5 @@ QWidget *settingsTabsSheet(HarbrixUI::Appearance appearance);
 QWidget *settingsGlassTabsSheet(HarbrixUI::Appearance appearance);
 // The support report sheet; the sheet's window is what is rendered.
 QWidget *reportSheet(HarbrixUI::Appearance appearance);
+// The permission step and the area picker's layer.
+QWidget *systemSheet(HarbrixUI::Appearance appearance);

@@ -213,7 +213,8 @@ int main(int argc, char **argv)
                                                 {flowsSheet, QStringLiteral("flows")},
                                                 {settingsTabsSheet, QStringLiteral("settings-tabs")},
                                                 {settingsGlassTabsSheet, QStringLiteral("settings-tabs-glass")},
-                                                {reportSheet, QStringLiteral("report")}};
+                                                {reportSheet, QStringLiteral("report")},
+                                                {systemSheet, QStringLiteral("system")}};
     const std::pair<Appearance, QString> appearances[] = {{Appearance::light, QStringLiteral("light")},
                                                           {Appearance::dark, QStringLiteral("dark")}};
     for (const auto &[make, sheetName] : sheets) {

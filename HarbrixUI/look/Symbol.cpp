@@ -103,6 +103,13 @@ QPainterPath xmarkCircleFill()
     return disc.subtracted(stroked(cross, 0.1));
 }
 
+QPainterPath checkmarkCircleFill()
+{
+    QPainterPath disc;
+    disc.addEllipse(QRectF(0, 0, 1, 1));
+    return disc.subtracted(stroked(polyline({{0.28, 0.52}, {0.44, 0.68}, {0.72, 0.34}}), 0.1));
+}
+
 QPainterPath chevronUpChevronDown()
 {
     QPainterPath chevrons = polyline({{0.26, 0.4}, {0.5, 0.14}, {0.74, 0.4}});
@@ -195,6 +202,7 @@ const QHash<QString, Outline> &outlines()
         {QStringLiteral("checkmark"), checkmark},
         {QStringLiteral("doc.on.doc"), docOnDoc},
         {QStringLiteral("xmark.circle.fill"), xmarkCircleFill},
+        {QStringLiteral("checkmark.circle.fill"), checkmarkCircleFill},
         {QStringLiteral("chevron.up.chevron.down"), chevronUpChevronDown},
         {QStringLiteral("lock.fill"), lockFill},
         {QStringLiteral("folder"), folder},

@@ -7,7 +7,6 @@
 #include "Platform/Seal.h"
 #include "SiteAppCore/passkeys/PasskeyAgent.h"
 #include "SiteAppCore/passkeys/PasskeyAgentXPC.h"
-#include "Platform/LaunchAgent.h"
 #include "Tarvock/agent/PasskeyAgent.h"
 
 #include <QCoreApplication>
@@ -83,14 +82,6 @@ void BM_IdleAgentResidentMemory(benchmark::State &state)
 }
 BENCHMARK(BM_IdleAgentResidentMemory)->Iterations(10);
 
-void put(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(data);
-}
-
 // Sets up the bus, the agent's service file and a sealed copy of this
 // program with its row, then runs the benchmarks in that copy.
 int runFromSealedCopy(int argc, char **argv)
@@ -100,15 +91,11 @@ int runFromSealedCopy(int argc, char **argv)
         std::cerr << "AgentBench: no private session bus with a Secret Service; skipped\n";
         return 0;
     }
-    bus.watchAgent(PasskeyAgent::machServiceName());
-    const Platform::LaunchAgent agent(PasskeyAgent::agentPlistName(), PasskeyAgent::machServiceName(),
-                                      {QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/MacOS/Tarvock"),
-                                       QStringLiteral("--passkey-agent")});
-    put(bus.dataHome() + QStringLiteral("/dbus-1/services/") + PasskeyAgent::agentPlistName(), agent.contents());
+    bus.installAgent(QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/MacOS/Tarvock"));
 
     const QString bundle = bus.root() + QStringLiteral("/Applications/Bench.app");
     const QString executable = bundle + QStringLiteral("/Contents/MacOS/AgentBench");
-    put(bundle + QStringLiteral("/Contents/Info.plist"),
+    writeFile(bundle + QStringLiteral("/Contents/Info.plist"),
         Platform::PropertyList::toXml(QVariantMap{
             {QStringLiteral("CFBundleExecutable"), QStringLiteral("AgentBench")},
             {QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.quelmerid.harbrix.tarvock.app.bench")}}));

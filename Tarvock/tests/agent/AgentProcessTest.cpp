@@ -26,10 +26,7 @@ const QString home = QStringLiteral("https://mail.example.com");
 
 void put(const QString &path, const QByteArray &data)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
+    ASSERT_TRUE(writeFile(path, data)) << path.toStdString();
 }
 
 // A made app whose executable is a copy of a system program, by default the
@@ -129,10 +126,7 @@ TEST(AgentProcess, ServesSealedAppsWithARowAndRefusesEveryoneElse)
 {
     PrivateBus bus;
     ASSERT_TRUE(bus.ok()) << "no private session bus with a Secret Service";
-    bus.watchAgent(PasskeyAgent::machServiceName());
-    const Platform::LaunchAgent agent(PasskeyAgent::agentPlistName(), PasskeyAgent::machServiceName(),
-                                      {tarvock, QStringLiteral("--passkey-agent")});
-    put(bus.dataHome() + QStringLiteral("/dbus-1/services/") + PasskeyAgent::agentPlistName(), agent.contents());
+    ASSERT_TRUE(bus.installAgent(tarvock));
 
     const QString apps = bus.root() + QStringLiteral("/Applications");
     const QString served = makeCaller(apps, QStringLiteral("Served"));
@@ -169,6 +163,26 @@ TEST(AgentProcess, ServesSealedAppsWithARowAndRefusesEveryoneElse)
     EXPECT_TRUE(elsewhere.output.contains(QLatin1String("NotAllowedError"))) << elsewhere.output.toStdString();
     const Call unreadable = call(bus, executableOf(served), QStringLiteral("perform"), bytesArgument("{"));
     EXPECT_TRUE(unreadable.output.contains(QLatin1String("TypeError"))) << unreadable.output.toStdString();
+
+    // A request of the app's own site waits for a key; while it runs, others are
+    // turned away, and a caller that leaves the bus takes its request with it.
+    QProcess waiting;
+    waiting.setProcessEnvironment(bus.environment());
+    const QByteArray own = R"({"kind":"get","origin":"https://mail.example.com","options":{"challenge":"Y2g"}})";
+    waiting.start(executableOf(served),
+                  {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--reply-timeout=60000"),
+                   QStringLiteral("--dest=") + PasskeyAgent::machServiceName(), SiteAppCore::PasskeyAgentXPC::objectPath(),
+                   SiteAppCore::PasskeyAgentXPC::interfaceName() + QStringLiteral(".perform"), bytesArgument(own)});
+    ASSERT_TRUE(waiting.waitForStarted(5000));
+    QTest::qWait(1000);
+    const Call busy = call(bus, executableOf(served), QStringLiteral("perform"), bytesArgument("{"));
+    EXPECT_TRUE(busy.output.contains(QLatin1String("NotAllowedError"))) << busy.output.toStdString();
+    waiting.kill();
+    waiting.waitForFinished(5000);
+    EXPECT_TRUE(QTest::qWaitFor([&bus, &served] {
+        return call(bus, executableOf(served), QStringLiteral("perform"), bytesArgument("{"))
+            .output.contains(QLatin1String("TypeError"));
+    }, 5000));
     QElapsedTimer sinceLastRequest;
     sinceLastRequest.start();
 

@@ -1,15 +1,28 @@
 #pragma once
 
+#include "Platform/LaunchAgent.h"
+#include "Tarvock/agent/PasskeyAgent.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <signal.h>
+
+// Writes a file, making its folder; false when it cannot.
+inline bool writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
 
 // A session bus of the test's own: its service files come from the test's
 // data folder and a Secret Service runs on it, so the bus starts the agent
@@ -32,23 +45,27 @@ public:
         m_connection = QDBusConnection::connectToBus(address, connectionName());
         if (!m_connection.isConnected())
             return;
-        QProcess keyring;
-        keyring.setProcessEnvironment(environment());
-        keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                      {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-        keyring.write("\n");
-        keyring.closeWriteChannel();
-        keyring.waitForFinished(10000);
+        // Kept in the foreground as a child of ours, so it ends with the bus.
+        m_keyringProcess.setProcessEnvironment(environment());
+        m_keyringProcess.start(QStringLiteral("gnome-keyring-daemon"),
+                               {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                                QStringLiteral("--components=secrets")});
+        m_keyringProcess.waitForStarted(5000);
+        m_keyringProcess.write("\n"); // the empty password of a new keyring
+        m_keyringProcess.waitForBytesWritten(5000);
+        m_keyringProcess.closeWriteChannel();
         m_keyring = waitForOwner(QStringLiteral("org.freedesktop.secrets"), 10000);
     }
 
     ~PrivateBus()
     {
-        for (const qint64 pid : {ownerPid(m_agentName), m_keyring}) {
-            if (pid > 0)
-                ::kill(pid_t(pid), SIGTERM);
-        }
+        const qint64 agent = ownerPid(m_agentName);
+        if (agent > 0)
+            ::kill(pid_t(agent), SIGTERM);
         QDBusConnection::disconnectFromBus(connectionName());
+        m_keyringProcess.terminate();
+        if (!m_keyringProcess.waitForFinished(5000))
+            m_keyringProcess.kill();
         m_daemon.terminate();
         m_daemon.waitForFinished(5000);
     }
@@ -60,8 +77,16 @@ public:
     [[nodiscard]] QString runtimeDir() const { return root() + QStringLiteral("/run"); }
     [[nodiscard]] QDBusConnection connection() const { return m_connection; }
 
-    // Stops the agent of that name, if it still runs, when the bus goes.
-    void watchAgent(const QString &name) { m_agentName = name; }
+    // Lets the bus start the passkey agent from `executable` for the first call
+    // to its name, and stops that agent, if it still runs, when the bus goes.
+    bool installAgent(const QString &executable)
+    {
+        m_agentName = Tarvock::PasskeyAgent::machServiceName();
+        const Platform::LaunchAgent agent(Tarvock::PasskeyAgent::agentPlistName(), m_agentName,
+                                          {executable, QStringLiteral("--passkey-agent")});
+        return writeFile(dataHome() + QStringLiteral("/dbus-1/services/") + Tarvock::PasskeyAgent::agentPlistName(),
+                         agent.contents());
+    }
 
     // For children that should use this bus and the test's folders.
     [[nodiscard]] QProcessEnvironment environment() const
@@ -119,6 +144,7 @@ private:
 
     QTemporaryDir m_root;
     QProcess m_daemon;
+    QProcess m_keyringProcess;
     QDBusConnection m_connection{QString()};
     qint64 m_keyring = -1;
     QString m_agentName;
