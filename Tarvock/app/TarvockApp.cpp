@@ -13,28 +13,42 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace Tarvock::TarvockApp {
 
 namespace {
 
-// Tells a waiting launcher (the start-up benchmark) when the main window
-// first painted, when it asks for it through the environment.
+// Runs an action once, after the main window's first paint. When the
+// environment asks for it, a waiting launcher (the start-up benchmark) is
+// told on standard error.
 class FirstFrame : public QObject
 {
 public:
-    using QObject::QObject;
+    FirstFrame(std::function<void()> then, QObject *parent)
+        : QObject(parent)
+        , m_then(std::move(then))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
-            std::fputs("first frame\n", stderr);
-            std::fflush(stderr);
             watched->removeEventFilter(this);
+            if (qEnvironmentVariableIsSet("TARVOCK_FIRST_FRAME")) {
+                std::fputs("first frame\n", stderr);
+                std::fflush(stderr);
+            }
+            QTimer::singleShot(0, this, m_then);
         }
         return false;
     }
+
+private:
+    std::function<void()> m_then;
 };
 
 } // namespace
@@ -82,11 +96,17 @@ int run(QApplication &app)
     });
 
     std::unique_ptr<QMainWindow> window(makeMainWindow(delegate));
-    if (qEnvironmentVariableIsSet("TARVOCK_FIRST_FRAME"))
-        window->installEventFilter(new FirstFrame(window.get()));
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The launch sequence runs once, when the window has painted or, for a
+    // window that is not shown yet, shortly after start.
+    auto launched = std::make_shared<bool>(false);
+    const auto finish = [&delegate, launched] {
+        if (std::exchange(*launched, true))
+            return;
+        delegate.finishLaunching();
+    };
+    window->installEventFilter(new FirstFrame(finish, window.get()));
+    QTimer::singleShot(std::chrono::milliseconds(500), &delegate, finish);
     window->show();
-    QTimer::singleShot(0, &delegate, &AppDelegate::finishLaunching);
     return app.exec();
 }
 
