@@ -1,37 +1,20 @@
 #include "SiteAppCore/webcontent/PasskeyPage.h"
 
-#include "SiteAppCore/JsonText.h"
+#include "SiteAppCore/webcontent/PageScript.h"
 
 namespace SiteAppCore::PasskeyPage {
 
 namespace {
 
-const char *const bridgeOpening = R"js((function () {
-'use strict';
-var handlerName = )js";
-
-const char *const gestureLine = R"js(;
-var gesture = )js";
-
-const char *const bridgeBody = R"js(;
-var handlers = window.webkit && window.webkit.messageHandlers;
-var handler = handlers && handlers[handlerName];
+const char *const bridgeBody = R"js(
 var credentials = navigator.credentials;
-if (!handler || typeof PublicKeyCredential === 'undefined' || !credentials)
+if (typeof PublicKeyCredential === 'undefined' || !credentials)
     return;
 
 var pageCreate = credentials.create;
 var pageGet = credentials.get;
 var alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
 var notAllowedText = 'The operation either timed out or was not allowed.';
-
-function post(message) {
-    try {
-        return Promise.resolve(handler.postMessage(message));
-    } catch (error) {
-        return Promise.reject(error);
-    }
-}
 
 function bytesOf(value) {
     if (value instanceof ArrayBuffer)
@@ -343,7 +326,6 @@ if (typeof PublicKeyCredential.getClientCapabilities === 'function') {
         });
     });
 }
-})();
 )js";
 
 const char *const hideScript = R"js((function () {
@@ -386,9 +368,8 @@ QString service(const QString &maker)
 
 QString bridge(bool gesture)
 {
-    return QString::fromUtf8(bridgeOpening) + JsonText::stringLiteral(handler(), JsonText::Slashes::plain)
-        + QString::fromUtf8(gestureLine) + (gesture ? QStringLiteral("true") : QStringLiteral("false"))
-        + QString::fromUtf8(bridgeBody);
+    const QString flag = gesture ? QStringLiteral("true") : QStringLiteral("false");
+    return pageScript(handler(), QStringLiteral("var gesture = ") + flag + u';' + QString::fromUtf8(bridgeBody));
 }
 
 const QString &hide()

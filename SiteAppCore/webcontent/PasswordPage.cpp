@@ -1,8 +1,8 @@
 #include "SiteAppCore/webcontent/PasswordPage.h"
 
-#include "SiteAppCore/JsonText.h"
 #include "SiteAppCore/links/LinkRules.h"
 #include "SiteAppCore/links/PublicSuffixList.h"
+#include "SiteAppCore/webcontent/PageScript.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -14,28 +14,11 @@ namespace SiteAppCore {
 
 namespace {
 
-const char *const scriptOpening = R"js((function () {
-'use strict';
-var handlerName = )js";
-
-const char *const scriptBody = R"js(;
-var handlers = window.webkit && window.webkit.messageHandlers;
-var handler = handlers && handlers[handlerName];
-if (!handler)
-    return;
-
+const char *const scriptBody = R"js(
 var inputs = [];
 var roles = new Map();
 var scans = 0;
 var applied = 0;
-
-function post(message) {
-    try {
-        return Promise.resolve(handler.postMessage(message));
-    } catch (error) {
-        return Promise.reject(error);
-    }
-}
 
 function isVisible(input) {
     if (input.type === 'hidden' || input.getClientRects().length === 0)
@@ -150,7 +133,6 @@ window.tarvockPasswordsAsk = function () {
 };
 
 scan(true);
-})();
 )js";
 
 bool isTextEntry(const QString &type)
@@ -272,8 +254,7 @@ QString PasswordPage::handler()
 
 const QString &PasswordPage::script()
 {
-    static const QString text = QString::fromUtf8(scriptOpening)
-        + JsonText::stringLiteral(handler(), JsonText::Slashes::plain) + QString::fromUtf8(scriptBody);
+    static const QString text = pageScript(handler(), QString::fromUtf8(scriptBody));
     return text;
 }
 

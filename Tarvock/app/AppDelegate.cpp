@@ -20,7 +20,11 @@ AppDelegate::Services AppDelegate::Services::live()
     Services services;
     services.startUpdates = [] { (void)Updater::shared(); };
     services.syncAgentRegistration = &PasskeyAgent::syncAgentRegistration;
-    services.makeModel = [](QObject *parent) { return TarvockModel::live(parent); };
+    services.makeModel = [](QObject *parent) {
+        TarvockModel *model = TarvockModel::live(parent);
+        model->ruleHelper = [] { PackChecks::shared().runRuleHelper(); };
+        return model;
+    };
     services.startFilterChecks = [](std::function<void()> onGallery) { PackChecks::shared().start(std::move(onGallery)); };
     services.currentGallery = &PackChecks::currentGallery;
     services.activate = [] {

@@ -4,6 +4,7 @@
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/SingleInstance.h"
+#include "Tarvock/windows/MainView.h"
 #include "Platform/Bundle.h"
 
 #include <QApplication>
@@ -58,7 +59,8 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     auto *window = new QMainWindow;
     window->setObjectName(QLatin1String(mainWindowId));
     window->setWindowTitle(delegate.context().product().name);
-    window->resize(720, 520);
+    window->setCentralWidget(new MainView(&delegate.model(), delegate.context().accent()));
+    window->resize(window->sizeHint());
 
     QMenu *file = window->menuBar()->addMenu(QApplication::translate("TarvockApp", "&File"));
     QAction *newFromSite = file->addAction(SiteAppCore::TarvockWords::newFromSite());

@@ -62,8 +62,10 @@ TarvockModel::TarvockModel(SiteAppCore::AppBuilder builder, const QString &folde
     if (m_calls.isLive)
         m_veerwin = veerwinStatus();
     reload();
-    if (m_calls.isLive)
+    if (m_calls.isLive) {
+        m_processes = liveProcesses();
         watchWorkspace();
+    }
 }
 
 TarvockModel *TarvockModel::live(QObject *parent)
@@ -103,6 +105,7 @@ QString TarvockModel::defaultAppsFolder(const QString &defaults)
     return Platform::UserFolders::applications() + QStringLiteral("/Tarvock");
 }
 
+void TarvockModel::setMaking(bool making) { store(m_making, making, &TarvockModel::makingChanged); }
 void TarvockModel::setScreen(Screen screen) { store(m_screen, screen, &TarvockModel::screenChanged); }
 void TarvockModel::setOptionsTab(OptionsTab tab) { store(m_optionsTab, tab, &TarvockModel::optionsTabChanged); }
 void TarvockModel::setGalleryGroup(const std::optional<QString> &group)
