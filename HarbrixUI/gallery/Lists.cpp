@@ -18,6 +18,7 @@
 #include "HarbrixUI/windows/Card.h"
 #include "HarbrixUI/windows/SectionLabel.h"
 #include "HarbrixUI/windows/StandardMenus.h"
+#include "HarbrixUI/windows/SuggestionCard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,6 +108,17 @@ QWidget *listsSheet(Appearance appearance)
                                   new PillButton(QStringLiteral("Sort by Size"))));
     column->addWidget(new BulkBar(3, {{QStringLiteral("Open"), {}}, {QStringLiteral("Duplicate"), {}},
                                       {QStringLiteral("Move to Trash"), {}}, {QStringLiteral("Dropped"), {}}}));
+    title(column, QStringLiteral("Suggestion cards"));
+    column->addWidget(new SuggestionCard(QStringLiteral("Old caches"), 48'300'000,
+                                         QStringLiteral("Files the site saved for speed and no longer reads. "
+                                                        "Clearing them signs you out of nothing."),
+                                         QStringLiteral("~/.cache/tarvock/mail"), QStringLiteral("folder"),
+                                         std::nullopt, QStringLiteral("Review"), true, std::nullopt, [] {}));
+    column->addWidget(new SuggestionCard(QStringLiteral("Duplicate apps"), std::nullopt,
+                                         QStringLiteral("Two apps open the same site."), QString(),
+                                         QStringLiteral("globe"), QStringLiteral("Looking for more"), std::nullopt,
+                                         false, SuggestionCard::Tick{TickState::on, true, std::nullopt, {}}, [] {}));
+
     title(column, QStringLiteral("Standard menus, the Edit menu open"));
     QMenuBar *menus = StandardMenus::build(QStringLiteral("Tarvock"), [] {}, [] {});
     menus->setParent(root);

@@ -4,7 +4,10 @@
 #include "Sheets.h"
 
 #include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixUI/flows/ActionBar.h"
+#include "HarbrixUI/flows/AreaSidebar.h"
 #include "HarbrixUI/flows/BusyBar.h"
+#include "HarbrixUI/flows/DoneCard.h"
 #include "HarbrixUI/flows/ConfirmCount.h"
 #include "HarbrixUI/flows/ConfirmSheet.h"
 #include "HarbrixUI/flows/CountedConfirm.h"
@@ -26,6 +29,7 @@
 #include "HarbrixUI/windows/SectionLabel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -240,5 +244,50 @@ QWidget *flowsSheet(Appearance appearance)
                                               "dates"),
                                {}));
     QCoreApplication::processEvents();
+    return root;
+}
+
+QWidget *shellSheet(Appearance appearance)
+{
+    Backdrop *root = page(appearance);
+    auto *clock = new StillClock(root);
+    auto *row = new QHBoxLayout(root);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    QList<FlowArea> areas{
+        {QStringLiteral("scan"), QStringLiteral("Scan"), QStringLiteral("magnifyingglass"), std::nullopt, 3,
+         QStringLiteral("3 found"), 0},
+        {QStringLiteral("copy"), QStringLiteral("Copy"), QStringLiteral("folder"), AreaBusy::fraction(0.6),
+         std::nullopt, {}, 0},
+        {QStringLiteral("sort"), QStringLiteral("Sort by date"), QStringLiteral("globe"), AreaBusy::unknown(), 12,
+         QStringLiteral("12 sorted"), 0},
+        {QStringLiteral("lock"), QStringLiteral("Locked files"), QStringLiteral("lock.fill"), std::nullopt,
+         std::nullopt, {}, 0},
+    };
+    auto *selection = new Binding<QString>(QStringLiteral("scan"), root);
+    row->addWidget(new AreaSidebar(areas, selection));
+
+    auto *work = new QVBoxLayout;
+    work->setContentsMargins(0, 0, 0, 0);
+    work->setSpacing(0);
+    auto *done = new DoneCard(
+        48, [](double value) { return QString::number(value, 'f', 0) + QStringLiteral(" MB"); },
+        QStringLiteral("Freed on your disk by moving 12 duplicates to the Trash."),
+        {{QStringLiteral("Holiday.jpg"), QStringLiteral("in use by another program")},
+         {QStringLiteral("Notes.txt"), QStringLiteral("locked")}},
+        std::nullopt, QGuiApplication::clipboard(), [] {}, {QStringLiteral("Done"), {}});
+    work->addWidget(done, 1, Qt::AlignHCenter);
+    work->addWidget(new ActionBar(QStringLiteral("12 duplicates, 48 MB"), QStringLiteral("Move to Trash"), true, true,
+                                  std::nullopt,
+                                  ActionBar::Note{QStringLiteral("2 skipped"), QStringLiteral("Shows them"), [] {}},
+                                  [] {}));
+    work->addWidget(new ActionBar(QStringLiteral("Scanning"), QStringLiteral("Scan"), true, true,
+                                  BusyBar::Task{QStringLiteral("Scanning 1,204 files"), 0.35, [] {}, std::nullopt,
+                                                std::nullopt},
+                                  std::nullopt, [] {}));
+    row->addLayout(work, 1);
+    root->setMinimumHeight(720);
+    shownAt(root, clock, 640, 2);
     return root;
 }

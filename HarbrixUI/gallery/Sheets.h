@@ -14,6 +14,8 @@ QWidget *pickersSheet(HarbrixUI::Appearance appearance);
 // Moving pieces shown as a still frame of their loop, and the task flows.
 QWidget *motionSheet(HarbrixUI::Appearance appearance);
 QWidget *flowsSheet(HarbrixUI::Appearance appearance);
+// A flow shell: the sidebar, a done card and action bars.
+QWidget *shellSheet(HarbrixUI::Appearance appearance);
 // The tick table, bulk bars, suggestion cards and window pieces.
 QWidget *listsSheet(HarbrixUI::Appearance appearance);
 // The General and About settings tabs, plain and in the glass shell.

@@ -211,6 +211,7 @@ int main(int argc, char **argv)
                                                 {listsSheet, QStringLiteral("lists")},
                                                 {motionSheet, QStringLiteral("motion")},
                                                 {flowsSheet, QStringLiteral("flows")},
+                                                {shellSheet, QStringLiteral("shell")},
                                                 {settingsTabsSheet, QStringLiteral("settings-tabs")},
                                                 {settingsGlassTabsSheet, QStringLiteral("settings-tabs-glass")},
                                                 {reportSheet, QStringLiteral("report")},

@@ -183,6 +183,13 @@ QPainterPath chevronRight()
     return stroked(polyline({{0.36, 0.14}, {0.68, 0.5}, {0.36, 0.86}}), 0.14);
 }
 
+QPainterPath arrowRight()
+{
+    QPainterPath arrow = stroked(polyline({{0.14, 0.5}, {0.84, 0.5}}), 0.12);
+    arrow.addPath(stroked(polyline({{0.54, 0.2}, {0.84, 0.5}, {0.54, 0.8}}), 0.12));
+    return arrow.simplified();
+}
+
 QPainterPath ellipsis()
 {
     QPainterPath dots;
@@ -212,6 +219,7 @@ const QHash<QString, Outline> &outlines()
         {QStringLiteral("magnifyingglass"), magnifyingGlass},
         {QStringLiteral("chevron.right"), chevronRight},
         {QStringLiteral("ellipsis"), ellipsis},
+        {QStringLiteral("arrow.right"), arrowRight},
     };
     return table;
 }

@@ -1,9 +1,12 @@
 #include "HarbrixKit/config/OwnerConfig.h"
 #include "HarbrixKit/config/Product.h"
+#include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixUI/look/Accent.h"
 #include "Tarvock/agent/PasskeyAgent.h"
+#include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/windows/MainView.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
@@ -11,9 +14,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString name = HarbrixKit::Product::from(HarbrixKit::OwnerConfig::main()).name;
     QApplication::setApplicationName(name);
-    QMainWindow window;
+    Tarvock::TarvockModel *model = Tarvock::TarvockModel::live(&app);
+    Tarvock::MainView window(model, HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+    window.setObjectName(QStringLiteral("main"));
     window.setWindowTitle(name);
-    window.resize(720, 520);
     window.show();
     return app.exec();
 }

@@ -59,8 +59,10 @@ TarvockModel::TarvockModel(SiteAppCore::AppBuilder builder, const QString &folde
         m_claimsFile = *container + QStringLiteral("/LinkClaims/") + SiteAppCore::PasskeyAgent::bundleIdentifier()
                        + QStringLiteral(".json");
     reload();
-    if (m_calls.isLive)
+    if (m_calls.isLive) {
+        m_processes = liveProcesses();
         watchWorkspace();
+    }
 }
 
 TarvockModel *TarvockModel::live(QObject *parent)
@@ -100,6 +102,7 @@ QString TarvockModel::defaultAppsFolder(const QString &defaults)
     return Platform::UserFolders::applications() + QStringLiteral("/Tarvock");
 }
 
+void TarvockModel::setMaking(bool making) { store(m_making, making, &TarvockModel::makingChanged); }
 void TarvockModel::setScreen(Screen screen) { store(m_screen, screen, &TarvockModel::screenChanged); }
 void TarvockModel::setOptionsTab(OptionsTab tab) { store(m_optionsTab, tab, &TarvockModel::optionsTabChanged); }
 void TarvockModel::setGalleryGroup(const std::optional<QString> &group)

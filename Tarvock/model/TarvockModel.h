@@ -8,9 +8,11 @@
 #include "SiteAppCore/making/Library.h"
 #include "SiteAppCore/packs/GalleryPack.h"
 #include "SiteAppCore/record/MadeApp.h"
+#include "SiteAppCore/record/MakeError.h"
 #include "Tarvock/model/OptionChoices.h"
 #include "Tarvock/model/Responsiveness.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -172,6 +174,35 @@ public:
     // Changes the draft in place as one announcement; nothing without a draft.
     void modifyDraft(const std::function<void(Draft &)> &change);
 
+    // Making and saving: the forms' primary action. Each finishes its future
+    // once its outcome is applied; a failure is told in `makeProblem`.
+    [[nodiscard]] bool canMake() const;
+    // Whether saving the edited app builds it again.
+    [[nodiscard]] bool saveRebuilds() const;
+    QFuture<void> makeOrSave();
+    QFuture<void> make();
+    QFuture<void> save();
+    // The address a draft is made from: the stored one while the typed text
+    // is its short form, else the typed text as a web address.
+    [[nodiscard]] static std::optional<QUrl> addressToMake(const Draft &draft);
+    [[nodiscard]] static QString failureText(SiteAppCore::MakeError error);
+
+    // The running copies of made apps, as quitting them needs.
+    struct Processes
+    {
+        std::function<QList<qint64>(const QString &bundle)> of;
+        std::function<void(qint64 pid)> terminate;
+        std::function<bool(qint64 pid)> alive;
+    };
+    // Live processes with live calls; none otherwise, unless a test sets some.
+    void setProcesses(Processes processes) { m_processes = std::move(processes); }
+    [[nodiscard]] static Processes liveProcesses();
+    // Asks every running copy of the app to quit and polls up to 30 times,
+    // 0.1 s apart; true when every copy ended. False at once when none runs.
+    QFuture<bool> quitAndWait(const SiteAppCore::MadeApp &app);
+    // Asked to run after an app is made: the template's rule-store helper.
+    std::function<void()> ruleHelper;
+
 signals:
     void fieldChanged();
     void fieldProblemChanged();
@@ -214,6 +245,7 @@ private:
     void setRunning(const QSet<QString> &running);
     void setMakeProblem(const std::optional<QString> &problem);
     void setJustMade(const std::optional<QString> &bundleId);
+    void setMaking(bool making);
     void setOutdated(const QSet<QString> &outdated);
 
     void lookAhead();
@@ -253,6 +285,7 @@ private:
     QPointer<LookAhead> m_ahead;
     std::optional<QString> m_claimsFile;
     QString m_defaults;
+    Processes m_processes;
 };
 
 } // namespace Tarvock

@@ -88,6 +88,21 @@ Call call(const PrivateBus &bus, const QString &program, const QString &method, 
     return result;
 }
 
+QString bytesArgument(const QByteArray &bytes);
+
+// Starts a perform call that may wait long for its answer.
+void startPerform(QProcess &process, const PrivateBus &bus, const QString &program, const QByteArray &request)
+{
+    process.setProcessEnvironment(bus.environment());
+    process.start(program, {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                            QStringLiteral("--reply-timeout=60000"),
+                            QStringLiteral("--dest=") + PasskeyAgent::machServiceName(),
+                            SiteAppCore::PasskeyAgentXPC::objectPath(),
+                            SiteAppCore::PasskeyAgentXPC::interfaceName() + QStringLiteral(".perform"),
+                            bytesArgument(request)});
+    process.waitForStarted(5000);
+}
+
 QString bytesArgument(const QByteArray &bytes)
 {
     QStringList numbers;
@@ -166,26 +181,25 @@ TEST(AgentProcess, ServesSealedAppsWithARowAndRefusesEveryoneElse)
 
     // A request of the app's own site waits for a key; while it runs, others are
     // turned away, and a caller that leaves the bus takes its request with it.
-    QProcess waiting;
-    waiting.setProcessEnvironment(bus.environment());
     const QByteArray own = R"({"kind":"get","origin":"https://mail.example.com","options":{"challenge":"Y2g"}})";
-    waiting.start(executableOf(served),
-                  {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--reply-timeout=60000"),
-                   QStringLiteral("--dest=") + PasskeyAgent::machServiceName(), SiteAppCore::PasskeyAgentXPC::objectPath(),
-                   SiteAppCore::PasskeyAgentXPC::interfaceName() + QStringLiteral(".perform"), bytesArgument(own)});
-    ASSERT_TRUE(waiting.waitForStarted(5000));
+    QProcess leaving;
+    startPerform(leaving, bus, executableOf(served), own);
     QTest::qWait(1000);
     const Call busy = call(bus, executableOf(served), QStringLiteral("perform"), bytesArgument("{"));
     EXPECT_TRUE(busy.output.contains(QLatin1String("NotAllowedError"))) << busy.output.toStdString();
-    waiting.kill();
-    waiting.waitForFinished(5000);
+    leaving.kill();
+    leaving.waitForFinished(5000);
     EXPECT_TRUE(QTest::qWaitFor([&bus, &served] {
         return call(bus, executableOf(served), QStringLiteral("perform"), bytesArgument("{"))
             .output.contains(QLatin1String("TypeError"));
     }, 5000));
-    QElapsedTimer sinceLastRequest;
-    sinceLastRequest.start();
 
+    // A request with no key to answer it ends at its timeout (30 s at the least).
+    QProcess timingOut;
+    QElapsedTimer requestTime;
+    requestTime.start();
+    startPerform(timingOut, bus, executableOf(served),
+                 R"({"kind":"get","origin":"https://mail.example.com","options":{"challenge":"Y2g","timeout":1000}})");
     for (const QString &program : {executableOf(unlisted), executableOf(changed), QStringLiteral("/usr/bin/dbus-send")}) {
         const Call refused = call(bus, program, QStringLiteral("ping"));
         EXPECT_NE(refused.status, 0) << program.toStdString();
@@ -194,6 +208,12 @@ TEST(AgentProcess, ServesSealedAppsWithARowAndRefusesEveryoneElse)
             << program.toStdString();
     }
     EXPECT_EQ(bus.ownerPid(PasskeyAgent::machServiceName()), agentPid);
+
+    ASSERT_TRUE(timingOut.waitForFinished(60000));
+    EXPECT_TRUE(timingOut.readAllStandardOutput().contains("NotAllowedError"));
+    EXPECT_GE(requestTime.elapsed(), 29000);
+    QElapsedTimer sinceLastRequest;
+    sinceLastRequest.start();
 
     // Refused calls are no activity: the agent leaves 30 s after the last request.
     ASSERT_TRUE(QTest::qWaitFor([&bus] { return bus.ownerPid(PasskeyAgent::machServiceName()) <= 0; }, 45000));
