@@ -31,9 +31,12 @@ QString executableOf(qint64 pid)
     return target;
 }
 
-QSet<QString> runningBundles()
+namespace {
+
+// Each process of /proc with the bundle its executable lies in, if any.
+template<typename Visit>
+void forEachBundleProcess(Visit visit)
 {
-    QSet<QString> bundles;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         bool isNumber = false;
@@ -42,9 +45,28 @@ QSet<QString> runningBundles()
             continue;
         const QString bundle = bundleOfExecutable(executableOf(pid));
         if (!bundle.isEmpty())
-            bundles.insert(bundle);
+            visit(pid, bundle);
     }
+}
+
+} // namespace
+
+QSet<QString> runningBundles()
+{
+    QSet<QString> bundles;
+    forEachBundleProcess([&bundles](qint64, const QString &bundle) { bundles.insert(bundle); });
     return bundles;
+}
+
+QList<qint64> processesOf(const QString &bundle)
+{
+    const QString wanted = QDir::cleanPath(bundle);
+    QList<qint64> pids;
+    forEachBundleProcess([&](qint64 pid, const QString &found) {
+        if (found == wanted)
+            pids.append(pid);
+    });
+    return pids;
 }
 
 bool canSignal(qint64 pid)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -19,6 +20,9 @@ namespace Processes {
 
 // The bundles whose executables this user's processes run now.
 [[nodiscard]] QSet<QString> runningBundles();
+
+// The ids of this user's processes whose executables lie in the bundle.
+[[nodiscard]] QList<qint64> processesOf(const QString &bundle);
 
 // Whether a process of that id exists and this user may signal it.
 [[nodiscard]] bool canSignal(qint64 pid);

@@ -5,8 +5,8 @@ function(tarvock_layer name)
     cmake_parse_arguments(ARG "" "" "LIBS;TEST_LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    # Tests, benchmarks, tools, the gallery and program entries are built apart.
-    list(FILTER sources EXCLUDE REGEX "/(tests|benchmarks|gallery|tool|fuzz)/")
+    # Tests, benchmarks, tools, the gallery, the screens and program entries are built apart.
+    list(FILTER sources EXCLUDE REGEX "/(tests|benchmarks|gallery|screens|tool|fuzz)/")
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

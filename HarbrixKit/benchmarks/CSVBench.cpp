@@ -16,6 +16,11 @@ static void writeAndReadBack(benchmark::State &state)
                       QStringLiteral("2026-03-%1").arg(row % 28 + 1),
                       QStringLiteral("Café Ünïcödé\nsecond line")});
     }
+    // Two untimed rounds first: the test script times a single one, and the
+    // first rounds of a fresh process mostly measure the system handing out
+    // new pages to the allocator.
+    for (int round = 0; round < 2; ++round)
+        benchmark::DoNotOptimize(CSV::parse(CSV::text(table)));
     for (auto _ : state) {
         const CSV::Table back = CSV::parse(CSV::text(table));
         if (back.size() != table.size())

@@ -43,13 +43,21 @@ QStringView Graphemes::next()
 
 bool Graphemes::isCharacter(qsizetype from, qsizetype to)
 {
-    const QStringView span = m_text.sliced(from, to - from);
-    const bool simple = span.size() == 1 || span == u"\r\n";
-    const qsizetype before = qMax<qsizetype>(from - 1, 0);
-    const qsizetype after = qMin(to + 1, m_text.size());
+    // Plain code unit tests: this runs for every comma and quote of a CSV text.
+    const qsizetype size = m_text.size();
+    auto unit = [&](qsizetype i) { return m_text[i].unicode(); };
+    bool simple = false;
+    if (to - from == 1) {
+        const char16_t c = unit(from);
+        const bool crBeforeLF = c == u'\r' && to < size && unit(to) == u'\n';
+        const bool lfAfterCR = c == u'\n' && from > 0 && unit(from - 1) == u'\r';
+        simple = !crBeforeLF && !lfAfterCR;
+    } else if (to - from == 2) {
+        simple = unit(from) == u'\r' && unit(from + 1) == u'\n';
+    }
     bool low = true;
-    for (qsizetype i = before; i < after && low; ++i)
-        low = m_text[i].unicode() < 0x300;
+    for (qsizetype i = qMax<qsizetype>(from - 1, 0); i < qMin(to + 1, size) && low; ++i)
+        low = unit(i) < 0x300;
     if (simple && low)
         return true;
 

@@ -72,7 +72,7 @@ QStringList logLines(const QString &subsystem)
     static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
     QStringList lines;
     for (const Platform::Log::Entry &entry : Platform::Log::entries(subsystem)) {
-        lines.append(entry.time.toString(QStringLiteral("HH:mm:ss")) + u' ' + entry.category + u' '
+        lines.append(entry.time.toString(QStringLiteral("HH:mm:ss")) + u' ' + entry.category + QStringLiteral(": ")
                      + QString(entry.message).replace(lineBreaks, QStringLiteral(" ")));
     }
     return lines;

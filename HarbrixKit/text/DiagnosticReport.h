@@ -31,7 +31,7 @@ struct Fact
                                            const QString &userName, const QString &home);
 
 // This run's log entries of the subsystem, oldest first, each on one line as
-// "HH:mm:ss category message".
+// "HH:mm:ss category: message".
 [[nodiscard]] QStringList logLines(const QString &subsystem);
 
 } // namespace HarbrixKit::DiagnosticReport

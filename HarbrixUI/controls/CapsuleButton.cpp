@@ -2,6 +2,7 @@
 
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/motion/Motion.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
@@ -21,6 +22,7 @@ constexpr qreal pressedScale = 0.97;
 constexpr qreal disabledOpacity = 0.4;
 constexpr qreal focusRingGap = 2;
 constexpr qreal focusRingWidth = 2;
+constexpr qreal symbolGap = 5;
 
 QMarginsF widest(const QMarginsF &a, const QMarginsF &b)
 {
@@ -56,13 +58,30 @@ QSize CapsuleButton::sizeHint() const
 {
     const QFontMetricsF metrics(labelFont());
     const QSizeF pad = padding();
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + 2 * pad.width())),
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + symbolRoom() + 2 * pad.width())),
                  int(std::ceil(metrics.height() + 2 * pad.height())));
 }
 
 QSize CapsuleButton::minimumSizeHint() const
 {
     return sizeHint();
+}
+
+void CapsuleButton::setSymbol(const QString &symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
+// The symbol's side and the gap after it; nothing without a symbol.
+qreal CapsuleButton::symbolRoom() const
+{
+    if (m_symbol.isEmpty())
+        return 0;
+    return std::round(QFontMetricsF(labelFont()).capHeight() * 1.5) + symbolGap;
 }
 
 qreal CapsuleButton::pressAmount() const
@@ -92,8 +111,18 @@ void CapsuleButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     paintCapsule(painter, QRectF(rect()), appearance, m_press->value());
     painter.setFont(labelFont());
-    painter.setPen(labelColor(appearance));
-    const QRectF inside = QRectF(rect()).adjusted(padding().width(), 0, -padding().width(), 0);
+    const QColor ink = labelColor(appearance);
+    painter.setPen(ink);
+    QRectF inside = QRectF(rect()).adjusted(padding().width(), 0, -padding().width(), 0);
+    const qreal room = symbolRoom();
+    if (room > 0) {
+        // The symbol and the text are centred together.
+        const qreal textWidth = std::min(QFontMetricsF(painter.font()).horizontalAdvance(text()), inside.width() - room);
+        const qreal left = inside.center().x() - (room + textWidth) / 2;
+        const qreal side = room - symbolGap;
+        Symbol::paint(painter, m_symbol, QRectF(left, inside.center().y() - side / 2, side, side), ink);
+        inside = QRectF(left + room, inside.top(), textWidth, inside.height());
+    }
     const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(std::ceil(inside.width())));
     painter.drawText(inside, Qt::AlignCenter, shown);
 }

@@ -29,6 +29,10 @@ public:
     // How far the button is pressed, from 0 to 1, as it animates.
     [[nodiscard]] qreal pressAmount() const;
 
+    // A symbol drawn before the text in the text's colour; empty for none.
+    [[nodiscard]] QString symbol() const { return m_symbol; }
+    void setSymbol(const QString &symbol);
+
 protected:
     CapsuleButton(const QString &text, QWidget *parent);
 
@@ -50,8 +54,10 @@ protected:
 
 private:
     void updateModifiers();
+    [[nodiscard]] qreal symbolRoom() const;
 
     Transition *m_press;
+    QString m_symbol;
 };
 
 } // namespace HarbrixUI

@@ -5,7 +5,6 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace HarbrixUI {
@@ -22,12 +21,6 @@ FindField::FindField(const QString &prompt, QWidget *list, QWidget *parent)
     layout->addWidget(m_field);
     m_field->editor()->installEventFilter(this);
     connect(m_field, &GlassField::textChanged, this, &FindField::textChanged);
-
-    auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
-    find->setContext(Qt::WindowShortcut);
-    connect(find, &QShortcut::activated, this, &FindField::focusField);
-    // The menu's Find may carry the same keys; either way the field wants them.
-    connect(find, &QShortcut::activatedAmbiguously, this, &FindField::focusField);
 
     connect(&FindRequest::shared(), &FindRequest::requested, this, [this](QWidget *window) {
         if (window && window == this->window())
@@ -62,8 +55,37 @@ void FindField::leave()
         m_list->setFocus(Qt::OtherFocusReason);
 }
 
+bool FindField::event(QEvent *event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+        watchWindow();
+    return QWidget::event(event);
+}
+
+void FindField::watchWindow()
+{
+    if (m_window == window())
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window();
+    m_window->installEventFilter(this);
+}
+
 bool FindField::eventFilter(QObject *watched, QEvent *event)
 {
+    // Ctrl+F anywhere in the window, ahead of any shortcut of the window or
+    // its menus: keys nobody below took travel up to the window.
+    if (watched == m_window && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
+            if (event->type() == QEvent::KeyPress)
+                focusField();
+            event->accept();
+            return true;
+        }
+        return false;
+    }
     if (watched != m_field->editor() || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);

@@ -33,11 +33,15 @@ signals:
     void textChanged(const QString &text);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void watchWindow();
+
     GlassField *m_field;
     QPointer<QWidget> m_list;
+    QPointer<QWidget> m_window; // watched for Ctrl+F
 };
 
 } // namespace HarbrixUI

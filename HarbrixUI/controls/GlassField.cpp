@@ -89,6 +89,14 @@ void GlassField::setLabel(const QString &label)
     m_editor->setAccessibleName(label.isEmpty() ? m_prompt : label);
 }
 
+void GlassField::setPrompt(const QString &prompt)
+{
+    if (m_editor->accessibleName() == m_prompt)
+        m_editor->setAccessibleName(prompt);
+    m_prompt = prompt;
+    m_editor->setPlaceholderText(prompt);
+}
+
 bool GlassField::isFocused() const
 {
     return m_editor->hasFocus();

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] QString text() const;
     void setText(const QString &text);
     void setLabel(const QString &label);
+    // A new prompt; it names the field too unless a label does.
+    void setPrompt(const QString &prompt);
 
     // The editor underneath, for focus and for the platform's editing.
     [[nodiscard]] QLineEdit *editor() const { return m_editor; }

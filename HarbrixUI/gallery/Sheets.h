@@ -14,3 +14,14 @@ QWidget *pickersSheet(HarbrixUI::Appearance appearance);
 // Moving pieces shown as a still frame of their loop, and the task flows.
 QWidget *motionSheet(HarbrixUI::Appearance appearance);
 QWidget *flowsSheet(HarbrixUI::Appearance appearance);
+// A flow shell: the sidebar, a done card and action bars.
+QWidget *shellSheet(HarbrixUI::Appearance appearance);
+// The tick table, bulk bars, suggestion cards and window pieces.
+QWidget *listsSheet(HarbrixUI::Appearance appearance);
+// The General and About settings tabs, plain and in the glass shell.
+QWidget *settingsTabsSheet(HarbrixUI::Appearance appearance);
+QWidget *settingsGlassTabsSheet(HarbrixUI::Appearance appearance);
+// The support report sheet; the sheet's window is what is rendered.
+QWidget *reportSheet(HarbrixUI::Appearance appearance);
+// The permission step and the area picker's layer.
+QWidget *systemSheet(HarbrixUI::Appearance appearance);

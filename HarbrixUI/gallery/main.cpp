@@ -208,8 +208,14 @@ int main(int argc, char **argv)
                                                 {noticesSheet, QStringLiteral("notices")},
                                                 {settingsSheet, QStringLiteral("settings")},
                                                 {pickersSheet, QStringLiteral("pickers")},
+                                                {listsSheet, QStringLiteral("lists")},
                                                 {motionSheet, QStringLiteral("motion")},
-                                                {flowsSheet, QStringLiteral("flows")}};
+                                                {flowsSheet, QStringLiteral("flows")},
+                                                {shellSheet, QStringLiteral("shell")},
+                                                {settingsTabsSheet, QStringLiteral("settings-tabs")},
+                                                {settingsGlassTabsSheet, QStringLiteral("settings-tabs-glass")},
+                                                {reportSheet, QStringLiteral("report")},
+                                                {systemSheet, QStringLiteral("system")}};
     const std::pair<Appearance, QString> appearances[] = {{Appearance::light, QStringLiteral("light")},
                                                           {Appearance::dark, QStringLiteral("dark")}};
     for (const auto &[make, sheetName] : sheets) {

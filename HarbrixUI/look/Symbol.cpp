@@ -82,6 +82,18 @@ QPainterPath checkmark()
     return stroked(polyline({{0.14, 0.54}, {0.4, 0.8}, {0.86, 0.22}}), 0.16);
 }
 
+// Two sheets, the front one over the back one's corner.
+QPainterPath docOnDoc()
+{
+    QPainterPath back;
+    back.addRoundedRect(QRectF(0.12, 0.06, 0.54, 0.66), 0.1, 0.1);
+    QPainterPath front;
+    front.addRoundedRect(QRectF(0.34, 0.28, 0.54, 0.66), 0.1, 0.1);
+    QPainterPath room;
+    room.addRoundedRect(QRectF(0.26, 0.2, 0.7, 0.82), 0.14, 0.14);
+    return stroked(back, 0.08).subtracted(room).united(stroked(front, 0.08));
+}
+
 QPainterPath xmarkCircleFill()
 {
     QPainterPath disc;
@@ -89,6 +101,13 @@ QPainterPath xmarkCircleFill()
     QPainterPath cross = polyline({{0.34, 0.34}, {0.66, 0.66}});
     cross.addPath(polyline({{0.66, 0.34}, {0.34, 0.66}}));
     return disc.subtracted(stroked(cross, 0.1));
+}
+
+QPainterPath checkmarkCircleFill()
+{
+    QPainterPath disc;
+    disc.addEllipse(QRectF(0, 0, 1, 1));
+    return disc.subtracted(stroked(polyline({{0.28, 0.52}, {0.44, 0.68}, {0.72, 0.34}}), 0.1));
 }
 
 QPainterPath chevronUpChevronDown()
@@ -164,6 +183,13 @@ QPainterPath chevronRight()
     return stroked(polyline({{0.36, 0.14}, {0.68, 0.5}, {0.36, 0.86}}), 0.14);
 }
 
+QPainterPath arrowRight()
+{
+    QPainterPath arrow = stroked(polyline({{0.14, 0.5}, {0.84, 0.5}}), 0.12);
+    arrow.addPath(stroked(polyline({{0.54, 0.2}, {0.84, 0.5}, {0.54, 0.8}}), 0.12));
+    return arrow.simplified();
+}
+
 QPainterPath ellipsis()
 {
     QPainterPath dots;
@@ -181,7 +207,9 @@ const QHash<QString, Outline> &outlines()
         {QStringLiteral("minus"), minus},
         {QStringLiteral("plus"), plus},
         {QStringLiteral("checkmark"), checkmark},
+        {QStringLiteral("doc.on.doc"), docOnDoc},
         {QStringLiteral("xmark.circle.fill"), xmarkCircleFill},
+        {QStringLiteral("checkmark.circle.fill"), checkmarkCircleFill},
         {QStringLiteral("chevron.up.chevron.down"), chevronUpChevronDown},
         {QStringLiteral("lock.fill"), lockFill},
         {QStringLiteral("folder"), folder},
@@ -191,6 +219,7 @@ const QHash<QString, Outline> &outlines()
         {QStringLiteral("magnifyingglass"), magnifyingGlass},
         {QStringLiteral("chevron.right"), chevronRight},
         {QStringLiteral("ellipsis"), ellipsis},
+        {QStringLiteral("arrow.right"), arrowRight},
     };
     return table;
 }

@@ -92,7 +92,7 @@ void ScriptHost::fail(int id)
     emit answered(id, false, QStringLiteral(R"(["The handler failed."])"));
 }
 
-WebPage::WebPage(const QStringList &handlers, const QString &script)
+WebPage::WebPage(const QStringList &handlers, const QString &script, Injection at)
     : m_profile(std::make_unique<QWebEngineProfile>())
     , m_page(std::make_unique<QWebEnginePage>(m_profile.get()))
     , m_channel(std::make_unique<QWebChannel>())
@@ -101,12 +101,19 @@ WebPage::WebPage(const QStringList &handlers, const QString &script)
     m_page->setWebChannel(m_channel.get());
 
     const QString names = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(handlers)).toJson(QJsonDocument::Compact));
+    QWebEngineScript shim;
+    shim.setName(QStringLiteral("message handlers"));
+    shim.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    shim.setWorldId(QWebEngineScript::MainWorld);
+    shim.setSourceCode(webChannelScript() + QString::fromUtf8(handlersShim) + u'(' + names + QStringLiteral(");\n"));
+    m_page->scripts().insert(shim);
+
     QWebEngineScript injected;
     injected.setName(QStringLiteral("made app"));
-    injected.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    injected.setInjectionPoint(at == Injection::documentStart ? QWebEngineScript::DocumentCreation
+                                                              : QWebEngineScript::DocumentReady);
     injected.setWorldId(QWebEngineScript::MainWorld);
-    injected.setRunsOnSubFrames(false);
-    injected.setSourceCode(webChannelScript() + QString::fromUtf8(handlersShim) + u'(' + names + QStringLiteral(");\n") + script);
+    injected.setSourceCode(script);
     m_page->scripts().insert(injected);
 }
 

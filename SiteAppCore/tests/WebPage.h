@@ -46,11 +46,13 @@ signals:
 
 // A page in a real web engine, off the record, with the given message
 // handlers set up as a made app's web view has them, and `script` injected
-// at document start the way a made app injects its page scripts.
+// at document start or end the way a made app injects its page scripts.
 class WebPage
 {
 public:
-    WebPage(const QStringList &handlers, const QString &script);
+    enum class Injection { documentStart, documentEnd };
+
+    WebPage(const QStringList &handlers, const QString &script, Injection at = Injection::documentStart);
     ~WebPage();
 
     ScriptHost host;

@@ -1,7 +1,7 @@
 #include "SiteAppCore/webcontent/Notice.h"
 
 #include "SiteAppCore/Characters.h"
-#include "SiteAppCore/JsonText.h"
+#include "SiteAppCore/webcontent/PageScript.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -14,25 +14,8 @@ constexpr qsizetype titleLimit = 200;
 constexpr qsizetype bodyLimit = 1000;
 constexpr qsizetype tagLimit = 100;
 
-const char *const scriptOpening = R"js((function () {
-'use strict';
-var handlerName = )js";
-
-const char *const scriptBody = R"js(;
-var handlers = window.webkit && window.webkit.messageHandlers;
-var handler = handlers && handlers[handlerName];
-if (!handler)
-    return;
-
+const char *const scriptBody = R"js(
 var permission = 'default';
-
-function post(message) {
-    try {
-        return Promise.resolve(handler.postMessage(message));
-    } catch (error) {
-        return Promise.reject(error);
-    }
-}
 
 function take(answer) {
     if (typeof answer === 'string' && answer !== '')
@@ -82,7 +65,6 @@ Notification.requestPermission = function (done) {
 };
 
 Object.defineProperty(window, 'Notification', {value: Notification, writable: true, configurable: true});
-})();
 )js";
 
 QString textEntry(const QJsonObject &object, const char *key, qsizetype limit)
@@ -100,8 +82,7 @@ QString Notice::handler()
 
 const QString &Notice::script()
 {
-    static const QString text = QString::fromUtf8(scriptOpening)
-        + JsonText::stringLiteral(handler(), JsonText::Slashes::plain) + QString::fromUtf8(scriptBody);
+    static const QString text = pageScript(handler(), QString::fromUtf8(scriptBody));
     return text;
 }
 

@@ -1,21 +1,23 @@
 #include "HarbrixKit/config/OwnerConfig.h"
 #include "HarbrixKit/config/Product.h"
+#include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixUI/look/Accent.h"
+#include "Tarvock/agent/PasskeyAgent.h"
+#include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/windows/MainView.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--passkey-agent") == 0)
-            return 0;
-    }
+    Tarvock::PasskeyAgent::runIfRequested(argc, argv);
     QApplication app(argc, argv);
     const QString name = HarbrixKit::Product::from(HarbrixKit::OwnerConfig::main()).name;
     QApplication::setApplicationName(name);
-    QMainWindow window;
+    Tarvock::TarvockModel *model = Tarvock::TarvockModel::live(&app);
+    Tarvock::MainView window(model, HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+    window.setObjectName(QStringLiteral("main"));
     window.setWindowTitle(name);
-    window.resize(720, 520);
     window.show();
     return app.exec();
 }

@@ -18,14 +18,33 @@ TEST(Bundle, HoldsWhatTheApplicationLooksUp)
         EXPECT_TRUE(QFileInfo::exists(contents + u'/' + QString::fromLatin1(path))) << path;
 }
 
-TEST(Executable, AgentModeOpensNothingAndExits)
+TEST(Executable, AgentWithoutASessionBusLeavesAtOnce)
 {
     QProcess agent;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+    agent.setProcessEnvironment(environment);
     agent.start(contents + QStringLiteral("/MacOS/Tarvock"), {QStringLiteral("--passkey-agent")});
     ASSERT_TRUE(agent.waitForFinished(10000));
     EXPECT_EQ(agent.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(agent.exitCode(), 0);
     EXPECT_TRUE(agent.readAllStandardOutput().isEmpty());
+}
+
+TEST(Executable, PasskeyPromptWaitsForTheUser)
+{
+    QProcess prompt;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    prompt.setProcessEnvironment(environment);
+    prompt.start(contents + QStringLiteral("/MacOS/Tarvock"),
+                 {QStringLiteral("--passkey-prompt"), QStringLiteral("10"), QStringLiteral("20"),
+                  QStringLiteral("300"), QStringLiteral("400")});
+    ASSERT_TRUE(prompt.waitForStarted(10000));
+    EXPECT_FALSE(prompt.waitForFinished(1500)) << prompt.readAllStandardError().constData();
+    prompt.terminate();
+    EXPECT_TRUE(prompt.waitForFinished(5000));
+    EXPECT_TRUE(prompt.readAllStandardOutput().isEmpty());
 }
 
 TEST(Executable, TheApplicationStartsAndKeepsRunning)

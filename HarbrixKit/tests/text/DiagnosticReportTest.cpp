@@ -80,8 +80,8 @@ TEST(DiagnosticReport, LogLinesOfOneSubsystem)
     ASSERT_EQ(lines.size(), 2);
     const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d "));
     EXPECT_TRUE(time.match(lines.at(0)).hasMatch()) << lines.at(0).toStdString();
-    EXPECT_EQ(lines.at(0).mid(9), QStringLiteral("store first"));
-    EXPECT_EQ(lines.at(1).mid(9), QStringLiteral("store two lines"));
+    EXPECT_EQ(lines.at(0).mid(9), QStringLiteral("store: first"));
+    EXPECT_EQ(lines.at(1).mid(9), QStringLiteral("store: two lines"));
 }
 
 TEST(SystemFacts, PrettyNameOfOsRelease)

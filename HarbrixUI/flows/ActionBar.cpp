@@ -1,0 +1,116 @@
+#include "HarbrixUI/flows/ActionBar.h"
+
+#include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/flows/TextButton.h"
+#include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/Tokens.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace HarbrixUI {
+
+ActionBar::ActionBar(const QString &line, const QString &action, bool enabled, bool returnKey,
+                     const std::optional<Busy> &busy, const std::optional<Note> &note, std::function<void()> run,
+                     QWidget *parent)
+    : QWidget(parent)
+    , m_run(std::move(run))
+    , m_enabled(enabled)
+    , m_returnKey(returnKey)
+    , m_content(new QWidget(this))
+{
+    setMinimumHeight(72);
+    auto *outer = new QVBoxLayout(this);
+    const int padding = int(Space::panel);
+    outer->setContentsMargins(padding, padding, padding, padding);
+    outer->addWidget(m_content);
+
+    auto *row = new QHBoxLayout(m_content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(Space::m));
+    auto *column = new QVBoxLayout;
+    column->setSpacing(2);
+    m_line = new TextBlock(line, Font::body13(), Ink::secondary(), m_content);
+    m_line->setMaximumLines(1);
+    column->addWidget(m_line);
+    if (note) {
+        if (note->run) {
+            auto *link = new TextButton(note->text, Font::captionText(), m_content);
+            link->setAccessibleDescription(note->hint);
+            connect(link, &QAbstractButton::clicked, this, [run = note->run] { run(); });
+            m_note = link;
+        } else {
+            auto *text = new TextBlock(note->text, Font::captionText(), Ink::secondary(), m_content);
+            text->setMaximumLines(1);
+            m_note = text;
+        }
+        column->addWidget(m_note, 0, Qt::AlignLeft);
+    }
+    row->addLayout(column, 1);
+    row->addSpacing(int(Space::m));
+    m_main = new PillButton(action, {.prominent = true, .large = true}, m_content);
+    row->addWidget(m_main);
+    const auto press = [this] {
+        if (m_enabled && !m_busy && m_run)
+            m_run();
+    };
+    connect(m_main, &QAbstractButton::clicked, this, press);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *keys = new QShortcut(QKeySequence(key), m_main);
+        connect(keys, &QShortcut::activated, this, press);
+        m_returnKeys.append(keys);
+    }
+    // Ctrl+Return presses whatever Return does.
+    m_twin = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), m_main);
+    connect(m_twin, &QShortcut::activated, this, press);
+    setBusy(busy);
+}
+
+void ActionBar::setBusy(const std::optional<Busy> &busy)
+{
+    if (busy && m_busy) {
+        m_busy->setTask(*busy);
+    } else if (busy) {
+        m_busy = new BusyBar(*busy, this);
+        layout()->addWidget(m_busy);
+        m_busy->show();
+    } else if (m_busy) {
+        delete m_busy;
+    }
+    follow();
+}
+
+void ActionBar::setActionEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    follow();
+}
+
+BusyBar *ActionBar::busyBar() const
+{
+    return m_busy;
+}
+
+void ActionBar::follow()
+{
+    const bool busy = !m_busy.isNull();
+    m_content->setVisible(!busy);
+    m_main->setEnabled(m_enabled);
+    for (QShortcut *keys : std::as_const(m_returnKeys))
+        keys->setEnabled(m_returnKey && m_enabled && !busy);
+    m_twin->setEnabled(m_enabled && !busy);
+}
+
+void ActionBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QColor card = Surface::card().resolve(this);
+    card.setAlphaF(card.alphaF() * 0.6f);
+    painter.fillRect(rect(), card);
+    painter.fillRect(QRectF(0, 0, width(), 1), Surface::hairline().resolve(this));
+}
+
+} // namespace HarbrixUI

@@ -1,0 +1,36 @@
+#include "HarbrixUI/flows/TextButton.h"
+
+#include "HarbrixUI/look/Accent.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace HarbrixUI {
+
+TextButton::TextButton(const QString &title, const QFont &font, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_font(font)
+{
+    AccessibleControl::installAccessibility();
+    setText(title);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize TextButton::sizeHint() const
+{
+    const QFontMetricsF metrics(m_font);
+    return {int(std::ceil(metrics.horizontalAdvance(text()))), int(std::ceil(metrics.height()))};
+}
+
+void TextButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(m_font);
+    painter.setPen(accentOf(this).ink.resolve(this));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+} // namespace HarbrixUI

@@ -1,0 +1,138 @@
+// The gallery's sheet of lists: the tick table with its chosen row and the
+// bulk bars for ticks and for a selection.
+
+#include "Sheets.h"
+
+#include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixKit/models/TickState.h"
+#include "HarbrixUI/controls/BulkBar.h"
+#include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/controls/TickBox.h"
+#include "HarbrixUI/controls/TickTable.h"
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Backdrop.h"
+#include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/Shapes.h"
+#include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/SectionLabel.h"
+#include "HarbrixUI/windows/StandardMenus.h"
+#include "HarbrixUI/windows/SuggestionCard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSet>
+#include <QVBoxLayout>
+
+using namespace HarbrixUI;
+using HarbrixKit::TickState;
+
+namespace {
+
+void title(QVBoxLayout *column, const QString &text)
+{
+    column->addSpacing(int(Space::s));
+    column->addWidget(new SectionLabel(text));
+}
+
+const QStringList &names()
+{
+    static const QStringList list{QStringLiteral("Mail"), QStringLiteral("Calendar"), QStringLiteral("Photos"),
+                                  QStringLiteral("Notes"), QStringLiteral("Music"), QStringLiteral("Maps"),
+                                  QStringLiteral("Weather"), QStringLiteral("Books")};
+    return list;
+}
+
+TickTable<int> *table(QWidget *owner)
+{
+    static const QSet<int> ticked{0, 2, 3, 6};
+    TickTable<int>::Spec spec;
+    for (int id = 0; id < names().size(); ++id)
+        spec.rows.append({id, QStringLiteral("app"), 32});
+    spec.rowHeight = 32;
+    spec.chosen = 2;
+    spec.paint = [owner](QPainter &painter, const QRectF &rect, const int &id, int, bool chosen) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Appearance appearance = appearanceOf(owner);
+        if (chosen) {
+            QColor fill = accentOf(owner).top.resolve(appearance);
+            fill.setAlphaF(0.16f);
+            painter.fillPath(Shapes::rounded(rect.adjusted(4, 1, -4, -1), Radius::chip), fill);
+        }
+        const QRectF box(rect.left() + 14, rect.center().y() - 8.5, 17, 17);
+        paintTickMark(painter, box, ticked.contains(id) ? TickState::on : TickState::off, true, owner);
+        painter.setFont(Font::body13());
+        painter.setPen(Ink::primary().resolve(appearance));
+        painter.drawText(rect.adjusted(44, 0, -12, 0), Qt::AlignVCenter, names().at(id));
+        painter.setFont(Font::smallNumber());
+        painter.setPen(Ink::tertiary().resolve(appearance));
+        painter.drawText(rect.adjusted(44, 0, -14, 0), Qt::AlignVCenter | Qt::AlignRight,
+                         QStringLiteral("%1 MB").arg(12 * (id + 1)));
+    };
+    auto *view = new TickTable<int>(spec);
+    view->setFixedHeight(int(32 * names().size()));
+    return view;
+}
+
+} // namespace
+
+QWidget *listsSheet(Appearance appearance)
+{
+    auto *root = new Backdrop;
+    setAppearance(root, appearance);
+    setOffscreen(root, true);
+    setAccent(root, Accent(HarbrixKit::AccentPair::tarvock()));
+    auto *column = new QVBoxLayout(root);
+    column->setContentsMargins(int(Space::xl), int(Space::xl), int(Space::xl), int(Space::xl));
+    column->setSpacing(int(Space::s));
+
+    title(column, QStringLiteral("Tick table with its bulk bar"));
+    auto *list = new QWidget;
+    auto *listColumn = new QVBoxLayout(list);
+    listColumn->setContentsMargins(int(Space::s), int(Space::m), int(Space::s), int(Space::m));
+    listColumn->setSpacing(int(Space::s));
+    auto *bar = new BulkBar(4, 8, QStringLiteral("312 MB"), BulkBar::Untick::shown, [] {}, [] {});
+    bar->setContentsMargins(int(Space::s), 0, int(Space::s), 0);
+    listColumn->addWidget(bar);
+    listColumn->addWidget(table(root));
+    card(list, Radius::card);
+    column->addWidget(list);
+
+    title(column, QStringLiteral("Bulk bars: nothing ticked, with trailing content, a selection"));
+    column->addWidget(new BulkBar(0, 8, std::nullopt, BulkBar::Untick::all, [] {}, [] {}));
+    column->addWidget(new BulkBar(2, 8, std::nullopt, BulkBar::Untick::all, {}, [] {},
+                                  new PillButton(QStringLiteral("Sort by Size"))));
+    column->addWidget(new BulkBar(3, {{QStringLiteral("Open"), {}}, {QStringLiteral("Duplicate"), {}},
+                                      {QStringLiteral("Move to Trash"), {}}, {QStringLiteral("Dropped"), {}}}));
+    title(column, QStringLiteral("Suggestion cards"));
+    column->addWidget(new SuggestionCard(QStringLiteral("Old caches"), 48'300'000,
+                                         QStringLiteral("Files the site saved for speed and no longer reads. "
+                                                        "Clearing them signs you out of nothing."),
+                                         QStringLiteral("~/.cache/tarvock/mail"), QStringLiteral("folder"),
+                                         std::nullopt, QStringLiteral("Review"), true, std::nullopt, [] {}));
+    column->addWidget(new SuggestionCard(QStringLiteral("Duplicate apps"), std::nullopt,
+                                         QStringLiteral("Two apps open the same site."), QString(),
+                                         QStringLiteral("globe"), QStringLiteral("Looking for more"), std::nullopt,
+                                         false, SuggestionCard::Tick{TickState::on, true, std::nullopt, {}}, [] {}));
+
+    title(column, QStringLiteral("Standard menus, the Edit menu open"));
+    QMenuBar *menus = StandardMenus::build(QStringLiteral("Tarvock"), [] {}, [] {});
+    menus->setParent(root);
+    column->addWidget(menus);
+    QMenu *edit = menus->actions().at(1)->menu();
+    edit->adjustSize();
+    auto *opened = new QLabel;
+    opened->setPixmap(edit->grab());
+    column->addWidget(opened);
+    column->addStretch();
+
+    root->resize(560, root->sizeHint().height());
+    root->show();
+    root->setFocusPolicy(Qt::StrongFocus);
+    root->setFocus();
+    return root;
+}

@@ -1,0 +1,171 @@
+#include "HarbrixUI/frame/Diagnostics.h"
+#include "HarbrixUI/frame/DiagnosticsSheet.h"
+
+#include "HarbrixKit/config/OwnerConfig.h"
+#include "HarbrixKit/config/SystemFacts.h"
+#include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/frame/AppContext.h"
+#include "Platform/Log.h"
+#include "Platform/UserFolders.h"
+
+#include "KitStage.h"
+#include "RecordingCalls.h"
+
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace HarbrixUI;
+
+namespace {
+
+HarbrixKit::OwnerConfig config(bool support)
+{
+    HarbrixKit::OwnerConfig config;
+    config.info.insert(QStringLiteral("CFBundleDisplayName"), QStringLiteral("Tarvock"));
+    if (support)
+        config.info.insert(QStringLiteral("HXSupportEmail"), QStringLiteral("help@quelmerid.example"));
+    return config;
+}
+
+QString versionFact()
+{
+    return AppContext::appVersion() + QStringLiteral(" (") + AppContext::appBuild() + u')';
+}
+
+TEST(Diagnostics, ReportWithoutOwnLogHasFactsAndTheNoteOnly)
+{
+    const AppContext context(QStringLiteral("com.example.diagnostics.quiet"), HarbrixKit::AccentPair::tarvock(),
+                             config(true), {}, false);
+    const QString report = Diagnostics::report(context, {{QStringLiteral("Apps"), QStringLiteral("2")}});
+    const QStringList lines = report.split(u'\n');
+    ASSERT_EQ(lines.size(), 7) << report.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Tarvock report"));
+    EXPECT_EQ(lines[1], QStringLiteral("Version: ") + versionFact());
+    EXPECT_EQ(lines[2], QStringLiteral("macOS: ") + HarbrixKit::SystemFacts::systemVersion());
+    EXPECT_EQ(lines[3], QStringLiteral("Mac: ") + Diagnostics::macModel());
+    EXPECT_EQ(lines[4], QStringLiteral("Apps: 2"));
+    EXPECT_EQ(lines[5], QString());
+    EXPECT_TRUE(lines[6].startsWith(QStringLiteral("Log since Tarvock last opened, newest last, up to 200 lines.")));
+}
+
+TEST(Diagnostics, ReportKeepsTheLast200CleanLinesOfItsOwnSubsystem)
+{
+    const QString id = QStringLiteral("com.example.diagnostics.busy");
+    const AppContext context(id, HarbrixKit::AccentPair::tarvock(), config(true), {}, false);
+    const Platform::Log log(id, QStringLiteral("store"));
+    const QString user = HarbrixKit::SystemFacts::userName();
+    ASSERT_FALSE(user.isEmpty());
+    log.info(QStringLiteral("oldest, soon dropped"));
+    for (int i = 0; i < 205; ++i)
+        log.info(QStringLiteral("line %1").arg(i));
+    log.info(QStringLiteral("signed in as ") + user);
+    log.info(QStringLiteral("read ") + Platform::UserFolders::home() + QStringLiteral("/notes.txt"));
+    Platform::Log(QStringLiteral("com.example.other"), QStringLiteral("x")).info(QStringLiteral("not ours"));
+
+    const QStringList lines = Diagnostics::report(context, {}).split(u'\n');
+    // Heading, three facts, a blank, 200 lines, a blank, the note.
+    ASSERT_EQ(lines.size(), 1 + 3 + 1 + 200 + 1 + 1);
+    const QStringList log200 = lines.mid(5, 200);
+    const QRegularExpression shape(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d store: "));
+    for (const QString &line : log200)
+        EXPECT_TRUE(shape.match(line).hasMatch()) << line.toStdString();
+    EXPECT_TRUE(log200.first().endsWith(QStringLiteral("store: line 6")));
+    EXPECT_TRUE(log200.last().endsWith(QStringLiteral("store: read ~/notes.txt")));
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("signed in as")));
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("not ours")));
+    EXPECT_EQ(lines[205], QString());
+}
+
+TEST(Diagnostics, RecentLogIsEmptyForASilentSubsystem)
+{
+    EXPECT_TRUE(Diagnostics::recentLog(QStringLiteral("com.example.never.logged")).isEmpty());
+}
+
+struct SheetStage
+{
+    explicit SheetStage(bool support = true)
+        : context(QStringLiteral("com.example.sheet"), HarbrixKit::AccentPair::tarvock(), config(support), {}, false)
+    {
+        setMacCalls(&stage.root, recording.calls());
+        sheet = new DiagnosticsSheet(context, report, &stage.root);
+        sheet->open();
+        QCoreApplication::processEvents();
+    }
+
+    const QString report = QStringLiteral("Tarvock report\nVersion: 1.0 (1)\n\nA & B #1 = 100%\nLog since ...");
+    RecordingCalls recording;
+    KitStage stage;
+    AppContext context;
+    DiagnosticsSheet *sheet;
+};
+
+TEST(DiagnosticsSheet, ShowsTheReportAsItIs)
+{
+    SheetStage stage;
+    EXPECT_EQ(stage.sheet->width(), 520);
+    EXPECT_EQ(stage.sheet->reportView()->toPlainText(), stage.report);
+    EXPECT_TRUE(stage.sheet->reportView()->isReadOnly());
+    EXPECT_EQ(stage.sheet->reportView()->parentWidget()->height(), 300);
+    // Copy at the leading edge, Cancel and Open in Mail at the trailing one.
+    EXPECT_LT(stage.sheet->copyButton()->x(), stage.sheet->cancelButton()->x());
+    EXPECT_LT(stage.sheet->cancelButton()->x(), stage.sheet->mailButton()->x());
+    EXPECT_EQ(stage.sheet->mailButton()->text(), QStringLiteral("Open in Mail"));
+}
+
+TEST(DiagnosticsSheet, CopyPutsExactlyTheShownText)
+{
+    SheetStage stage;
+    stage.sheet->setCopiedDuration(300);
+    QTest::mouseClick(stage.sheet->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(stage.recording.board->text(), stage.report);
+    EXPECT_TRUE(stage.sheet->isCopied());
+    EXPECT_EQ(stage.sheet->copyButton()->symbol(), QStringLiteral("checkmark"));
+    QTest::qWait(150);
+    QTest::mouseClick(stage.sheet->copyButton(), Qt::LeftButton);
+    EXPECT_TRUE(stage.sheet->isCopied());
+    // The first press's reset ends the checkmark, not the second's.
+    QTRY_VERIFY_WITH_TIMEOUT(!stage.sheet->isCopied(), 280);
+    EXPECT_EQ(stage.sheet->copyButton()->symbol(), QStringLiteral("doc.on.doc"));
+    EXPECT_TRUE(stage.sheet->isVisible());
+}
+
+TEST(DiagnosticsSheet, ReturnOpensTheMailAndEscapeOnlyCloses)
+{
+    {
+        SheetStage stage;
+        QTest::keyClick(stage.sheet, Qt::Key_Escape);
+        EXPECT_FALSE(stage.sheet->isVisible());
+        EXPECT_TRUE(stage.recording.opened.isEmpty());
+    }
+    SheetStage stage;
+    QTest::keyClick(stage.sheet, Qt::Key_Return);
+    EXPECT_FALSE(stage.sheet->isVisible());
+    ASSERT_EQ(stage.recording.opened.size(), 1);
+    EXPECT_EQ(stage.recording.opened.first(), DiagnosticsSheet::mailURL(stage.context, stage.report));
+}
+
+TEST(DiagnosticsSheet, MailCarriesTheReportUnchanged)
+{
+    for (const bool support : {true, false}) {
+        const AppContext context(QStringLiteral("com.example.mail"), HarbrixKit::AccentPair::tarvock(),
+                                 config(support), {}, false);
+        const QString report = QStringLiteral("Tarvock report\nA & B #1 = 100%?\n\nLog since");
+        const QUrl mail = DiagnosticsSheet::mailURL(context, report);
+        EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
+        EXPECT_EQ(mail.path(), support ? QStringLiteral("help@quelmerid.example") : QString());
+        EXPECT_TRUE(mail.fragment().isEmpty());
+        const QUrlQuery query(mail);
+        EXPECT_EQ(query.queryItems().size(), 2);
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                  QStringLiteral("Tarvock report ") + versionFact());
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+                  QString(report).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    }
+}
+
+} // namespace

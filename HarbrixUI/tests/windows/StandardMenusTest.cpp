@@ -1,0 +1,155 @@
+#include "HarbrixUI/windows/StandardMenus.h"
+
+#include "HarbrixUI/controls/FindField.h"
+#include "HarbrixUI/controls/FindRequest.h"
+#include "HarbrixUI/controls/GlassField.h"
+
+#include "KitStage.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace HarbrixUI;
+
+namespace {
+
+QStringList titles(const QMenuBar *bar)
+{
+    QStringList result;
+    for (const QAction *action : bar->actions())
+        result.append(action->text());
+    return result;
+}
+
+QAction *itemOf(const QMenuBar *bar, int menu, const QString &title)
+{
+    for (QAction *action : bar->actions().at(menu)->menu()->actions()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST(StandardMenus, HelpComesOnlyWithAHelpAction)
+{
+    std::unique_ptr<QMenuBar> plain(StandardMenus::build(QStringLiteral("Tarvock"), [] {}, {}));
+    EXPECT_EQ(titles(plain.get()), (QStringList{QStringLiteral("Tarvock"), QStringLiteral("Edit"),
+                                                QStringLiteral("Window")}));
+    int helped = 0;
+    std::unique_ptr<QMenuBar> helping(StandardMenus::build(QStringLiteral("Tarvock"), [] {}, [&helped] { ++helped; }));
+    ASSERT_EQ(titles(helping.get()).size(), 4);
+    EXPECT_EQ(titles(helping.get()).last(), QStringLiteral("Help"));
+    const QList<QAction *> help = helping->actions().last()->menu()->actions();
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_EQ(help.first()->text(), QStringLiteral("Tarvock Help"));
+    help.first()->trigger();
+    EXPECT_EQ(helped, 1);
+}
+
+struct Equivalent
+{
+    int menu;
+    const char *title;
+    QKeySequence keys;
+};
+
+TEST(StandardMenus, ItemsCarryTheirKeyEquivalents)
+{
+    std::unique_ptr<QMenuBar> bar(StandardMenus::build(QStringLiteral("Tarvock"), [] {}, [] {}));
+    const Equivalent table[] = {
+        {0, "Settings…", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+        {0, "Quit Tarvock", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {1, "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {1, "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {1, "Cut", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {1, "Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {1, "Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {1, "Select All", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {1, "Find", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {2, "Minimize", QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {2, "Close", QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {3, "Tarvock Help", QKeySequence(Qt::CTRL | Qt::Key_Question)},
+    };
+    for (const Equivalent &row : table) {
+        const QAction *action = itemOf(bar.get(), row.menu, QString::fromUtf8(row.title));
+        ASSERT_NE(action, nullptr) << row.title;
+        EXPECT_EQ(action->shortcut(), row.keys) << row.title;
+    }
+}
+
+TEST(StandardMenus, TheKeysReachTheSettingsAndTheEditingItemsReachTheFocus)
+{
+    KitStage stage;
+    int settings = 0;
+    QMenuBar *bar = StandardMenus::build(QStringLiteral("Tarvock"), [&settings] { ++settings; }, {}, &stage.root);
+    bar->setGeometry(0, 0, 400, 24);
+    bar->show();
+    auto *editor = stage.place(new QLineEdit(QStringLiteral("hello")), QRect(10, 40, 200, 28));
+    stage.activate();
+    editor->setFocus();
+    editor->deselect();
+    QTest::keyClick(editor, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(settings, 1);
+    itemOf(bar, 1, QStringLiteral("Select All"))->trigger();
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("hello"));
+    itemOf(bar, 1, QStringLiteral("Cut"))->trigger();
+    EXPECT_EQ(editor->text(), QString());
+    itemOf(bar, 1, QStringLiteral("Undo"))->trigger();
+    EXPECT_EQ(editor->text(), QStringLiteral("hello"));
+}
+
+TEST(StandardMenus, FindAsksTheActiveWindowsField)
+{
+    KitStage stage;
+    QMenuBar *bar = StandardMenus::build(QStringLiteral("Tarvock"), [] {}, {}, &stage.root);
+    auto *list = stage.place(new QLineEdit, QRect(10, 80, 200, 28));
+    auto *find = stage.place(new FindField(QStringLiteral("Search"), list), QRect(10, 40, 200, 28));
+    QSignalSpy requests(&FindRequest::shared(), &FindRequest::requested);
+    itemOf(bar, 1, QStringLiteral("Find"))->trigger();
+    ASSERT_EQ(requests.size(), 1);
+    stage.activate();
+    list->setFocus();
+    itemOf(bar, 1, QStringLiteral("Find"))->trigger();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.at(1).at(0).value<QWidget *>(), &stage.root);
+    EXPECT_TRUE(find->isFocused());
+
+    // Ctrl+F goes to the field whether or not the menu carries it too.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(find->isFocused());
+}
+
+TEST(StandardMenus, CommandsActOnTheActiveWindowOnly)
+{
+    int settings = 0;
+    QObject owner;
+    const QList<QAction *> commands = StandardMenus::commands(QStringLiteral("Tarvock"), [&settings] { ++settings; },
+                                                              &owner);
+    QStringList names;
+    for (const QAction *action : commands)
+        names.append(action->text());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Settings…"), QStringLiteral("Quit Tarvock"), QStringLiteral("Find"),
+                                  QStringLiteral("Close")}));
+    commands.at(0)->trigger();
+    EXPECT_EQ(settings, 1);
+    {
+        KitStage stage;
+        stage.activate();
+        commands.at(3)->trigger();
+        EXPECT_FALSE(stage.root.isVisible());
+    }
+    if (QWidget *active = QApplication::activeWindow())
+        active->hide();
+    commands.at(3)->trigger(); // nothing to close, nothing happens
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <functional>
+
+namespace Tarvock {
+
+// The agent's idle rule: it leaves once no request runs and nothing
+// happened for the idle time. Every arm schedules its own check a tenth of a
+// second after the idle time; earlier checks then find a later activity.
+class AgentGate
+{
+public:
+    AgentGate(std::chrono::milliseconds idle, std::function<void()> exit);
+
+    // Activity now, and a check once the idle time has passed.
+    void arm();
+    // A request starts: activity now, no check.
+    void begin();
+    // A request has been answered.
+    void end();
+    void exitIfIdle();
+
+    [[nodiscard]] qint64 busy() const { return m_busy; }
+
+private:
+    std::chrono::milliseconds m_idle;
+    std::function<void()> m_exit;
+    QElapsedTimer m_last;
+    qint64 m_busy = 0;
+};
+
+} // namespace Tarvock

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace Platform {
+class LaunchAgent;
+}
+
+namespace Tarvock::PasskeyAgent {
+
+// Runs the passkey agent and leaves the process with status 0 when the
+// arguments hold exactly "--passkey-agent" (or the agent's prompt, for
+// "--passkey-prompt" first); otherwise returns at once. Call it first thing
+// in main, before any application object exists.
+void runIfRequested(int argc, char **argv);
+
+// "<bundle id>.passkeys": the agent's name on the session bus.
+[[nodiscard]] QString machServiceName();
+// The agent's service file: "<bundle id>.passkeys.service".
+[[nodiscard]] QString agentPlistName();
+// The agent's service file for this executable.
+[[nodiscard]] Platform::LaunchAgent launchAgent();
+// Registers the agent when this process can use passkeys and it is not
+// registered yet; unregisters it when the process cannot. Never fails.
+void syncAgentRegistration();
+// Whether this process may perform passkey requests: libfido2 can look for keys.
+[[nodiscard]] bool hasBrowserPasskeyEntitlement();
+
+struct Signature
+{
+    QString identifier;
+    QString cdhash; // lower-case hex
+
+    bool operator==(const Signature &) const = default;
+};
+// The seal of the bundle whose executable the process runs, when that seal
+// holds and the process runs the very file on disk; absent otherwise.
+[[nodiscard]] std::optional<Signature> callerSignature(qint64 pid);
+// Two lower-case hexadecimal digits per byte.
+[[nodiscard]] QString hexBytes(const QByteArray &bytes);
+
+} // namespace Tarvock::PasskeyAgent

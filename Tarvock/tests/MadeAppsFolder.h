@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Platform/FileTree.h"
+#include "Platform/PropertyList.h"
+#include "SiteAppCore/files/DiskFiles.h"
+#include "SiteAppCore/lookup/SiteLookup.h"
+#include "SiteAppCore/lookup/URLSessionFetch.h"
+#include "SiteAppCore/making/AppBuilder.h"
+#include "SiteAppCore/record/AppSpec.h"
+#include "SiteAppCore/record/MadeBy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace Tarvock::Testing {
+
+inline const QString maker = QStringLiteral("com.quelmerid.harbrix.tarvock");
+
+inline void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(data);
+}
+
+// A temporary place with a copy of the template, a support folder and apps
+// folders, where tests lay out made apps as the builder leaves them.
+class MadeAppsFolder
+{
+public:
+    MadeAppsFolder()
+    {
+        QDir().mkpath(QFileInfo(shell).path());
+        Platform::FileTree::copy(QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/Helpers/Shell.app"), shell);
+    }
+
+    [[nodiscard]] QString path(const QString &name) const { return root.filePath(name); }
+
+    [[nodiscard]] SiteAppCore::AppBuilder builder() const
+    {
+        const auto files = std::make_shared<SiteAppCore::DiskFiles>(false);
+        return SiteAppCore::AppBuilder{files, nullptr, shell, maker, support, false, std::nullopt, {}, {}};
+    }
+
+    // A made app named `name` in `folder`, built from template `shellVersion`.
+    QString addApp(const QString &folder, const QString &name, const QString &id,
+                   const QString &shellVersion = QStringLiteral("1"),
+                   const QString &address = QStringLiteral("https://example.com")) const
+    {
+        const QString bundleId = maker + QStringLiteral(".app.") + id;
+        const QString bundle = folder + u'/' + name + QStringLiteral(".app");
+        const QVariantMap madeBy{{SiteAppCore::MadeBy::makerKey(), maker},
+                                 {QStringLiteral("id"), id},
+                                 {QStringLiteral("shell"), shellVersion}};
+        const QVariantMap info{{QStringLiteral("CFBundleIdentifier"), bundleId},
+                               {QStringLiteral("CFBundleExecutable"), QStringLiteral("Shell")},
+                               {SiteAppCore::MadeBy::key(), madeBy}};
+        writeFile(bundle + QStringLiteral("/Contents/Info.plist"), Platform::PropertyList::toXml(info));
+        writeFile(bundle + QStringLiteral("/Contents/Resources/seed.json"),
+                  *SiteAppCore::AppSpec(id, name, address).toJson());
+        return bundle;
+    }
+
+    QTemporaryDir root;
+    const QString shell = root.filePath(QStringLiteral("Template/Shell.app"));
+    const QString support = root.filePath(QStringLiteral("support"));
+    const QString defaults = root.filePath(QStringLiteral("defaults.ini"));
+};
+
+inline SiteAppCore::SiteLookup loopbackLookup(std::chrono::milliseconds timeout = std::chrono::seconds(5))
+{
+    return SiteAppCore::SiteLookup(std::make_shared<SiteAppCore::URLSessionFetch>(timeout), timeout);
+}
+
+} // namespace Tarvock::Testing

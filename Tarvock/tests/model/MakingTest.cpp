@@ -1,0 +1,209 @@
+#include "Tarvock/model/TarvockModel.h"
+
+#include "SiteAppCore/making/Codesign.h"
+#include "SiteAppCore/record/SiteAddress.h"
+#include "SiteAppCore/record/TarvockWords.h"
+
+#include "MadeAppsFolder.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Tarvock;
+using namespace Tarvock::Testing;
+using SiteAppCore::MadeApp;
+using SiteAppCore::MakeError;
+
+namespace {
+
+template<typename T>
+bool settled(const QFuture<T> &future)
+{
+    return QTest::qWaitFor([&] { return future.isFinished(); }, 20000);
+}
+
+class MakingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SiteAppCore::AppBuilder builder = place.builder();
+        builder.signer = std::make_shared<SiteAppCore::Codesign>();
+        HarbrixUI::MacCalls calls;
+        calls.open = [this](const QUrl &url) { opened.append(url.toLocalFile()); };
+        model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), calls, std::nullopt, place.defaults);
+        model->ruleHelper = [this] { ++helperRuns; };
+    }
+
+    const MadeApp &appNamed(const QString &name)
+    {
+        for (const MadeApp &app : model->apps()) {
+            if (app.spec.name == name)
+                return app;
+        }
+        static const MadeApp none;
+        ADD_FAILURE() << "no app " << name.toStdString();
+        return none;
+    }
+
+    // Makes "Mail" from a duplicate of a laid-out app and removes the original.
+    MadeApp madeMail()
+    {
+        const QString original = place.addApp(apps, QStringLiteral("Post"), QStringLiteral("post"));
+        model->reload();
+        model->duplicate(appNamed(QStringLiteral("Post")));
+        model->modifyDraft([](TarvockModel::Draft &draft) { draft.spec.name = QStringLiteral("  Mail\t"); });
+        const QFuture<void> made = model->make();
+        EXPECT_TRUE(settled(made));
+        QDir(original).removeRecursively();
+        model->reload();
+        return appNamed(QStringLiteral("Mail"));
+    }
+
+    MadeAppsFolder place;
+    const QString apps = place.path(QStringLiteral("Apps"));
+    std::unique_ptr<TarvockModel> model;
+    QStringList opened;
+    int helperRuns = 0;
+};
+
+} // namespace
+
+TEST_F(MakingTest, MakingBuildsTheAppOpensItAndEndsTheDraft)
+{
+    place.addApp(apps, QStringLiteral("Post"), QStringLiteral("post"));
+    model->reload();
+    model->duplicate(appNamed(QStringLiteral("Post")));
+    model->modifyDraft([](TarvockModel::Draft &draft) { draft.spec.name = QStringLiteral("  Mail\t"); });
+    ASSERT_TRUE(model->canMake());
+
+    const QFuture<void> made = model->makeOrSave();
+    // A second press while the first runs starts nothing.
+    EXPECT_TRUE(model->making());
+    EXPECT_FALSE(model->canMake());
+    EXPECT_TRUE(model->make().isFinished());
+    ASSERT_TRUE(settled(made));
+
+    EXPECT_FALSE(model->making());
+    EXPECT_EQ(model->makeProblem(), std::nullopt);
+    EXPECT_EQ(model->draft(), std::nullopt);
+    EXPECT_EQ(model->screen(), TarvockModel::Screen::library);
+    const MadeApp &mail = appNamed(QStringLiteral("Mail"));
+    EXPECT_TRUE(QFileInfo::exists(mail.bundle + QStringLiteral("/Contents/_CodeSignature/CodeResources")));
+    EXPECT_EQ(model->justMade(), mail.bundleId);
+    EXPECT_EQ(opened, QStringList{mail.bundle});
+    EXPECT_EQ(helperRuns, 1);
+    EXPECT_EQ(model->apps().size(), 2);
+}
+
+TEST_F(MakingTest, BadInputAndBuildFailuresLeaveTheDraftWithItsProblemLine)
+{
+    const MadeApp mail = madeMail();
+    model->duplicate(mail);
+    model->modifyDraft([](TarvockModel::Draft &draft) { draft.typed = QStringLiteral("not an address"); });
+    EXPECT_TRUE(model->make().isFinished());
+    EXPECT_EQ(model->makeProblem(), SiteAppCore::TarvockWords::notAnAddress());
+    EXPECT_FALSE(model->making());
+
+    // A name an app already has.
+    model->modifyDraft([&](TarvockModel::Draft &draft) {
+        draft.typed = SiteAppCore::shortAddress(draft.spec.address);
+        draft.spec.name = QStringLiteral("Mail");
+    });
+    ASSERT_TRUE(settled(model->make()));
+    EXPECT_EQ(model->makeProblem(), TarvockModel::failureText(MakeError::nameTaken));
+    EXPECT_NE(model->draft(), std::nullopt);
+    EXPECT_EQ(model->apps().size(), 1);
+
+    model->modifyDraft([](TarvockModel::Draft &draft) { draft.spec.name = QStringLiteral(" \t "); });
+    EXPECT_FALSE(model->canMake());
+}
+
+TEST_F(MakingTest, TheAddressToMakeFrom)
+{
+    TarvockModel::Draft draft;
+    struct Case
+    {
+        const char *stored, *typed, *expected;
+    } cases[] = {
+        {"http://mail.example.com/inbox", "http://mail.example.com/inbox", "http://mail.example.com/inbox"},
+        {"https://mail.example.com/", "mail.example.com", "https://mail.example.com/"},
+        {"https://mail.example.com/", "chat.example.com/", "https://chat.example.com/"},
+        {"https://mail.example.com/", "no address here", nullptr},
+    };
+    for (const Case &c : cases) {
+        draft.spec.address = QString::fromLatin1(c.stored);
+        draft.typed = QString::fromLatin1(c.typed);
+        const std::optional<QUrl> address = TarvockModel::addressToMake(draft);
+        if (c.expected)
+            EXPECT_EQ(address, QUrl(QString::fromLatin1(c.expected))) << c.typed;
+        else
+            EXPECT_EQ(address, std::nullopt) << c.typed;
+    }
+    EXPECT_EQ(TarvockModel::failureText(MakeError::signatureCheckFailed),
+              QStringLiteral("The app couldn't be made. macOS wouldn't sign it. Try again."));
+    EXPECT_EQ(TarvockModel::failureText(MakeError::moveFailed),
+              QStringLiteral("The app couldn't be made. Tarvock can't write to its apps folder. Check the folder's "
+                             "permissions in Finder."));
+}
+
+TEST_F(MakingTest, SavingARunningAppQuitsItFirstAndOpensItAgain)
+{
+    const MadeApp mail = madeMail();
+    opened.clear();
+    QList<qint64> terminated;
+    model->setProcesses({[&](const QString &bundle) { return bundle == mail.bundle ? QList<qint64>{4711} : QList<qint64>(); },
+                         [&](qint64 pid) { terminated.append(pid); },
+                         [&](qint64 pid) { return !terminated.contains(pid); }});
+    model->runningChanged(mail.bundleId, 4711, true);
+    ASSERT_TRUE(model->running().contains(mail.bundleId));
+
+    model->beginEditing(mail);
+    model->modifyDraft([](TarvockModel::Draft &draft) { draft.spec.name = QStringLiteral("Letters"); });
+    ASSERT_TRUE(model->saveRebuilds());
+    ASSERT_TRUE(settled(model->makeOrSave()));
+
+    EXPECT_EQ(terminated, QList<qint64>{4711});
+    EXPECT_EQ(model->makeProblem(), std::nullopt);
+    EXPECT_EQ(model->editing(), std::nullopt);
+    const MadeApp &letters = appNamed(QStringLiteral("Letters"));
+    EXPECT_FALSE(QFileInfo::exists(mail.bundle));
+    EXPECT_EQ(opened, QStringList{letters.bundle});
+}
+
+TEST_F(MakingTest, ARunningAppThatDoesNotQuitIsNotRebuiltUnderIt)
+{
+    const MadeApp mail = madeMail();
+    opened.clear();
+    int asked = 0;
+    model->setProcesses({[&](const QString &) { return QList<qint64>{4711}; }, [&](qint64) { ++asked; },
+                         [](qint64) { return true; }});
+    model->runningChanged(mail.bundleId, 4711, true);
+    model->beginEditing(mail);
+    model->modifyDraft([](TarvockModel::Draft &draft) { draft.spec.name = QStringLiteral("Letters"); });
+    ASSERT_TRUE(settled(model->save()));
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(model->makeProblem(), SiteAppCore::TarvockWords::didntQuit(QStringLiteral("Mail")));
+    EXPECT_TRUE(QFileInfo::exists(mail.bundle));
+    EXPECT_NE(model->editing(), std::nullopt);
+    EXPECT_TRUE(opened.isEmpty());
+
+    // Options alone are written without asking the app to quit.
+    model->modifyDraft([](TarvockModel::Draft &draft) { draft.spec.name = QStringLiteral("Mail"); });
+    ASSERT_FALSE(model->saveRebuilds());
+    ASSERT_TRUE(settled(model->save()));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(model->makeProblem(), std::nullopt);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(MakingTest, QuittingWithoutProcessesAnswersFalseAtOnce)
+{
+    const MadeApp mail = madeMail();
+    const QFuture<bool> none = model->quitAndWait(mail);
+    ASSERT_TRUE(none.isFinished());
+    EXPECT_FALSE(none.result());
+}

@@ -1,0 +1,383 @@
+#include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixUI/controls/GlassField.h"
+#include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/controls/TickBox.h"
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/motion/RollingNumber.h"
+#include "HarbrixUI/motion/StateSymbol.h"
+#include "HarbrixUI/tests/TestAnimationDriver.h"
+#include "SiteAppCore/record/TarvockWords.h"
+#include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/windows/AppRow.h"
+#include "Tarvock/windows/ConfirmCard.h"
+#include "Tarvock/windows/FirstRunExample.h"
+#include "Tarvock/windows/LibraryFoot.h"
+#include "Tarvock/windows/LibraryView.h"
+#include "Tarvock/windows/MainView.h"
+
+#include "MadeAppsFolder.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Tarvock;
+using namespace Tarvock::Testing;
+using SiteAppCore::GalleryPack;
+using SiteAppCore::MadeApp;
+namespace Words = SiteAppCore::TarvockWords;
+
+namespace {
+
+GalleryPack::Entry entry(const QString &id, qint64 version, bool show = true)
+{
+    GalleryPack::Entry e;
+    e.id = id;
+    e.v = version;
+    e.name = id;
+    e.group = QStringLiteral("mail");
+    e.address = QStringLiteral("https://") + id + QStringLiteral(".example");
+    e.line = id;
+    e.show = show;
+    return e;
+}
+
+TarvockModel::Gallery galleryOf(QList<GalleryPack::Entry> entries)
+{
+    GalleryPack pack;
+    pack.version = 3;
+    pack.entries = std::move(entries);
+    return {pack, QStringLiteral("/nowhere")};
+}
+
+QAction *menuItem(AppRow *row, const QString &text)
+{
+    for (QAction *action : row->menu()->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+class LibraryTest : public ::testing::Test
+{
+protected:
+    LibraryTest()
+    {
+        calls.open = [this](const QUrl &url) { opened.append(url); };
+        calls.reveal = [this](const QList<QUrl> &urls) { revealed.append(urls); };
+    }
+
+    // An app whose spec started from gallery entry `starter` at version 1.
+    void addStarter(const QString &name, const QString &id, const QString &starter, const QString &shell = QStringLiteral("1"))
+    {
+        const QString bundle = place.addApp(apps, name, id, shell);
+        SiteAppCore::AppSpec spec(id, name, QStringLiteral("https://") + id + QStringLiteral(".example/inbox"));
+        spec.starter = starter;
+        spec.starterVersion = 1;
+        writeFile(bundle + QStringLiteral("/Contents/Resources/seed.json"), *spec.toJson());
+    }
+
+    std::unique_ptr<TarvockModel> makeModel()
+    {
+        auto made = std::make_unique<TarvockModel>(place.builder(), apps, loopbackLookup(), calls, std::nullopt, place.defaults);
+        made->reload();
+        return made;
+    }
+
+    AppRow *rowOf(LibraryView &view, const QString &name)
+    {
+        for (AppRow *row : view.rows()) {
+            if (row->app().spec.name == name)
+                return row;
+        }
+        return nullptr;
+    }
+
+    MadeAppsFolder place;
+    const QString apps = place.path(QStringLiteral("Apps"));
+    HarbrixUI::MacCalls calls;
+    QList<QUrl> opened;
+    QList<QUrl> revealed;
+};
+
+} // namespace
+
+TEST_F(LibraryTest, ChoosesItsBodyPromptAndStartButton)
+{
+    struct Case
+    {
+        const char *name;
+        bool withApp;
+        std::optional<bool> galleryShown; // none: no gallery
+        LibraryView::Body body;
+        QString prompt;
+        bool startButton;
+    };
+    const Case cases[] = {
+        {"no apps, gallery with shown entries", false, true, LibraryView::Body::gallery, Words::addressOrNamePrompt(), false},
+        {"no apps, no gallery", false, std::nullopt, LibraryView::Body::example, Words::pasteWebAddress(), false},
+        {"no apps, gallery without shown entries", false, false, LibraryView::Body::example, Words::pasteWebAddress(), false},
+        {"apps, no gallery", true, std::nullopt, LibraryView::Body::list, Words::pasteWebAddress(), false},
+        {"apps, gallery with shown entries", true, true, LibraryView::Body::list, Words::addressOrNamePrompt(), true},
+    };
+    for (const Case &c : cases) {
+        MadeAppsFolder fresh;
+        const QString folder = fresh.path(QStringLiteral("Apps"));
+        if (c.withApp)
+            fresh.addApp(folder, QStringLiteral("Mail"), QStringLiteral("mail"));
+        TarvockModel model(fresh.builder(), folder, loopbackLookup(), calls, std::nullopt, fresh.defaults);
+        model.reload();
+        if (c.galleryShown)
+            model.setGallery(galleryOf({entry(QStringLiteral("news"), 1, *c.galleryShown)}));
+        LibraryView view(&model);
+        view.resize(MainView::contentSize());
+        view.show();
+        EXPECT_EQ(view.body(), c.body) << c.name;
+        EXPECT_EQ(view.field()->prompt(), c.prompt) << c.name;
+        EXPECT_EQ(view.startButton()->isVisible(), c.startButton) << c.name;
+        EXPECT_EQ(view.example()->isVisible(), c.body == LibraryView::Body::example) << c.name;
+    }
+}
+
+TEST_F(LibraryTest, CountsItsApps)
+{
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"));
+    auto model = makeModel();
+    LibraryView view(model.get());
+    EXPECT_EQ(view.countLine()->text(), QStringLiteral("1 app"));
+    place.addApp(apps, QStringLiteral("News"), QStringLiteral("news"));
+    model->reload();
+    EXPECT_EQ(view.countLine()->text(), QStringLiteral("2 apps"));
+    ASSERT_EQ(view.rows().size(), 2);
+    EXPECT_EQ(view.rows().at(0)->app().spec.name, QStringLiteral("Mail"));
+}
+
+TEST_F(LibraryTest, RowsShowStatesAndOfferTheRightUpdate)
+{
+    place.addApp(apps, QStringLiteral("Plain"), QStringLiteral("plain"));
+    place.addApp(apps, QStringLiteral("Old"), QStringLiteral("old"), QStringLiteral("0"));
+    place.addApp(apps, QStringLiteral("Old Running"), QStringLiteral("oldrun"), QStringLiteral("0"));
+    addStarter(QStringLiteral("Fixable"), QStringLiteral("fixable"), QStringLiteral("fixable"));
+    addStarter(QStringLiteral("Old Fixable"), QStringLiteral("oldfix"), QStringLiteral("oldfix"), QStringLiteral("0"));
+    auto model = makeModel();
+    model->setGallery(galleryOf({entry(QStringLiteral("fixable"), 2), entry(QStringLiteral("oldfix"), 2)}));
+    model->runningChanged(maker + QStringLiteral(".app.oldrun"), std::nullopt, true);
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+
+    struct Case
+    {
+        QString name;
+        QString text;
+        AppRow::Update update;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Plain"), QString(), AppRow::Update::none},
+        {QStringLiteral("Old"), QString(), AppRow::Update::app},
+        {QStringLiteral("Old Running"), Words::running(), AppRow::Update::app},
+        {QStringLiteral("Fixable"), Words::fixReady(), AppRow::Update::galleryFix},
+        {QStringLiteral("Old Fixable"), Words::fixReady(), AppRow::Update::app},
+    };
+    for (const Case &c : cases) {
+        AppRow *row = rowOf(view, c.name);
+        ASSERT_NE(row, nullptr) << c.name.toStdString();
+        EXPECT_EQ(row->state().text, c.text) << c.name.toStdString();
+        EXPECT_EQ(row->stateLine()->isVisible(), !c.text.isEmpty()) << c.name.toStdString();
+        EXPECT_EQ(row->state().update, c.update) << c.name.toStdString();
+        EXPECT_EQ(row->updateButton()->isVisible(), c.update != AppRow::Update::none) << c.name.toStdString();
+        EXPECT_FALSE(row->glyph()->isVisible()) << c.name.toStdString();
+        EXPECT_EQ(row->accessibleValue(), c.text);
+    }
+
+    // The running app is left out of the update-all count.
+    EXPECT_EQ(LibraryFoot::updatableCount(*model), 3);
+    EXPECT_EQ(view.foot()->updateAllButton()->text(), QStringLiteral("Update 3 Apps"));
+
+    QSignalSpy plain(&view, &LibraryView::updateApp);
+    QSignalSpy fix(&view, &LibraryView::updateWithGalleryFix);
+    rowOf(view, QStringLiteral("Old Fixable"))->updateButton()->click();
+    rowOf(view, QStringLiteral("Fixable"))->updateButton()->click();
+    ASSERT_EQ(plain.size(), 1);
+    EXPECT_EQ(plain.at(0).at(0).value<MadeApp>().spec.name, QStringLiteral("Old Fixable"));
+    ASSERT_EQ(fix.size(), 1);
+    EXPECT_EQ(fix.at(0).at(0).value<MadeApp>().spec.name, QStringLiteral("Fixable"));
+
+    // Once it quits, the outdated app counts again.
+    model->runningChanged(maker + QStringLiteral(".app.oldrun"), std::nullopt, false);
+    EXPECT_EQ(rowOf(view, QStringLiteral("Old Running"))->state().text, QString());
+    EXPECT_EQ(view.foot()->updateAllButton()->text(), QStringLiteral("Update 4 Apps"));
+}
+
+TEST_F(LibraryTest, OnlyARunningOutdatedAppLeavesTheFootIdle)
+{
+    place.addApp(apps, QStringLiteral("Old Running"), QStringLiteral("oldrun"), QStringLiteral("0"));
+    auto model = makeModel();
+    model->runningChanged(maker + QStringLiteral(".app.oldrun"), std::nullopt, true);
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+    EXPECT_TRUE(view.rows().at(0)->updateButton()->isVisible());
+    EXPECT_FALSE(view.foot()->isVisible());
+    EXPECT_FALSE(view.foot()->updateAllButton()->isVisible());
+}
+
+TEST_F(LibraryTest, TheMenuOpensRevealsCopiesAndAsks)
+{
+    const QString bundle = place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"), QStringLiteral("1"),
+                                        QStringLiteral("https://www.mail.example/inbox/"));
+    auto model = makeModel();
+    LibraryView view(model.get());
+    AppRow *row = view.rows().at(0);
+    const QStringList items{Words::edit(), Words::duplicate(), Words::showInFinder(), Words::copyAddress(),
+                            Words::clearWebsiteDataMenu(), Words::moveToTrashMenu()};
+    QStringList shown;
+    for (QAction *action : row->menu()->actions()) {
+        if (!action->isSeparator())
+            shown.append(action->text());
+    }
+    EXPECT_EQ(shown, items);
+    EXPECT_TRUE(Words::moveToTrashMenu().endsWith(QChar(0x2026)));
+
+    row->openButton()->click();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(bundle)});
+    menuItem(row, Words::showInFinder())->trigger();
+    EXPECT_EQ(revealed, QList<QUrl>{QUrl::fromLocalFile(bundle)});
+    menuItem(row, Words::copyAddress())->trigger();
+    EXPECT_EQ(model->calls().board().text(), QStringLiteral("https://www.mail.example/inbox/"));
+
+    QSignalSpy trash(&view, &LibraryView::trashAsked);
+    QSignalSpy clear(&view, &LibraryView::clearAsked);
+    model->setTrashLogins(true);
+    menuItem(row, Words::moveToTrashMenu())->trigger();
+    EXPECT_FALSE(model->trashLogins());
+    EXPECT_EQ(trash.size(), 1);
+    menuItem(row, Words::clearWebsiteDataMenu())->trigger();
+    EXPECT_EQ(clear.size(), 1);
+
+    menuItem(row, Words::edit())->trigger();
+    EXPECT_EQ(model->screen(), TarvockModel::Screen::edit);
+}
+
+TEST_F(LibraryTest, ReturnInTheFieldSubmitsIt)
+{
+    auto model = makeModel();
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+    QTest::keyClicks(view.field()->editor(), QStringLiteral("not an address"));
+    EXPECT_EQ(model->field(), QStringLiteral("not an address"));
+    QTest::keyClick(view.field()->editor(), Qt::Key_Return);
+    ASSERT_TRUE(model->fieldProblem().has_value());
+    EXPECT_TRUE(view.problemLine()->isVisible());
+    EXPECT_EQ(view.problemLine()->text(), *model->fieldProblem());
+}
+
+TEST_F(LibraryTest, ScreensCrossFadeWithTheQuickTiming)
+{
+    TestAnimationDriver clock;
+    auto model = makeModel();
+    MainView main(model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+    main.setScreenMaker(TarvockModel::Screen::gallery, [](TarvockModel *) {
+        auto *screen = new QWidget;
+        screen->setObjectName(QStringLiteral("gallery"));
+        return screen;
+    });
+    main.show();
+    EXPECT_EQ(main.size(), QSize(720, 560 - MainView::titleBarHeight()));
+    QPointer<QWidget> library = main.currentScreen();
+    ASSERT_NE(qobject_cast<LibraryView *>(library.data()), nullptr);
+
+    model->setScreen(TarvockModel::Screen::gallery);
+    EXPECT_EQ(main.currentScreen()->objectName(), QStringLiteral("gallery"));
+    EXPECT_EQ(main.leavingScreen(), library.data());
+    clock.advance(90);
+    EXPECT_GT(main.screenFade(), 0);
+    EXPECT_LT(main.screenFade(), 1);
+    clock.advance(100);
+    EXPECT_EQ(main.screenFade(), 1);
+    QTRY_VERIFY(library.isNull());
+}
+
+TEST_F(LibraryTest, TheCardAsksAboutClearingData)
+{
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"));
+    auto model = makeModel();
+    MainView main(model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+    main.show();
+    const MadeApp app = model->apps().at(0);
+    model->setAsking(TarvockModel::Ask{TarvockModel::Ask::Kind::clear, app, 0});
+    ConfirmCard *card = main.confirmCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->title()->text(), QStringLiteral("Clear Mail's website data?"));
+    EXPECT_EQ(card->detail()->text(), Words::clearDataNote(QStringLiteral("Mail"), ConfirmCard::sizeText(0)));
+    EXPECT_TRUE(ConfirmCard::sizeText(0).startsWith(QLatin1Char('0')));
+    EXPECT_TRUE(card->detail()->text().endsWith(QStringLiteral("Mail stays, signed out.")));
+    EXPECT_EQ(card->loginsBox(), nullptr);
+    EXPECT_EQ(card->confirmButton()->text(), Words::clearData());
+    EXPECT_FALSE(card->quitsLine()->isVisible());
+    EXPECT_EQ(card->card()->width(), ConfirmCard::cardWidth);
+
+    // The screen below does not react; the card covers the window.
+    EXPECT_FALSE(main.currentScreen()->isEnabled());
+    EXPECT_EQ(card->geometry(), main.rect());
+
+    // A running app must quit first, and the line goes when it quits.
+    model->runningChanged(app.bundleId, std::nullopt, true);
+    EXPECT_TRUE(card->quitsLine()->isVisible());
+    EXPECT_EQ(card->quitsLine()->text(), QStringLiteral("Mail quits first."));
+    model->runningChanged(app.bundleId, std::nullopt, false);
+    EXPECT_FALSE(card->quitsLine()->isVisible());
+
+    // A click beside the card changes nothing; Return confirms, Escape cancels.
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(model->asking().has_value());
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QSignalSpy confirmed(&main, &MainView::confirmed);
+    QTest::keyClick(&main, Qt::Key_Return);
+    ASSERT_EQ(confirmed.size(), 1);
+    EXPECT_EQ(confirmed.at(0).at(0).value<TarvockModel::Ask>().app, app);
+    QTest::keyClick(&main, Qt::Key_Escape);
+    EXPECT_FALSE(model->asking().has_value());
+    EXPECT_EQ(main.confirmCard(), nullptr);
+    EXPECT_TRUE(main.currentScreen()->isEnabled());
+}
+
+TEST_F(LibraryTest, TheTrashCardFollowsItsTickBox)
+{
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"));
+    auto model = makeModel();
+    MainView main(model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+    main.show();
+    model->setAsking(TarvockModel::Ask{TarvockModel::Ask::Kind::trash, model->apps().at(0), 2'500'000});
+    ConfirmCard *card = main.confirmCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->title()->text(), QStringLiteral("Move Mail to the Trash?"));
+    EXPECT_EQ(card->confirmButton()->text(), Words::moveToTrash());
+    ASSERT_NE(card->loginsBox(), nullptr);
+    EXPECT_EQ(card->loginsBox()->text(), Words::trashAlsoLogins(ConfirmCard::sizeText(2'500'000)));
+    EXPECT_FALSE(card->loginsBox()->isChecked());
+    EXPECT_EQ(card->detail()->text(), Words::trashLoginsNote(false));
+
+    card->loginsBox()->click();
+    EXPECT_TRUE(model->trashLogins());
+    EXPECT_EQ(card->detail()->text(), Words::trashLoginsNote(true));
+    card->loginsBox()->click();
+    EXPECT_FALSE(model->trashLogins());
+    EXPECT_EQ(card->detail()->text(), Words::trashLoginsNote(false));
+
+    // A long name wraps inside the card's fixed width.
+    model->setAsking(std::nullopt);
+    MadeApp longName = model->apps().at(0);
+    longName.spec.name = QStringLiteral("A very long app name that surely does not fit on one line of the card");
+    model->setAsking(TarvockModel::Ask{TarvockModel::Ask::Kind::trash, longName, 0});
+    ASSERT_NE(main.confirmCard(), nullptr);
+    EXPECT_EQ(main.confirmCard()->card()->width(), ConfirmCard::cardWidth);
+    EXPECT_GT(main.confirmCard()->title()->lines(main.confirmCard()->title()->width()).size(), 1);
+}

@@ -1,0 +1,160 @@
+#include "Tarvock/windows/MainView.h"
+
+#include "HarbrixKit/models/MotionSpec.h"
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Backdrop.h"
+#include "HarbrixUI/motion/Modifiers.h"
+#include "HarbrixUI/motion/Motion.h"
+#include "HarbrixUI/motion/ReduceMotion.h"
+#include "HarbrixUI/motion/Transition.h"
+#include "Tarvock/windows/ConfirmCard.h"
+#include "Tarvock/windows/LibraryView.h"
+
+namespace Tarvock {
+
+using namespace HarbrixUI;
+
+namespace {
+
+constexpr int windowWidth = 720;
+constexpr int windowHeight = 560;
+// The platform's standard title bar; the desktop draws its own above the
+// content, so the window still comes to 720 by 560 points overall.
+constexpr int standardTitleBar = 28;
+
+std::optional<Animation> quickFor(const QWidget *widget)
+{
+    return Motion::animation(HarbrixKit::MotionSpec::quick, ReduceMotion::of(widget).value());
+}
+
+void setOpacity(QWidget *widget, const QObject *owner, double opacity)
+{
+    Modifiers::Part part;
+    part.opacity = opacity;
+    Modifiers::of(widget)->set(owner, part);
+}
+
+// Fades `widget` out over the quick timing and deletes it.
+void fadeOut(QWidget *widget)
+{
+    auto *fade = new Transition(widget, 1);
+    QObject::connect(fade, &Transition::valueChanged, widget,
+                     [widget, fade](double value) { setOpacity(widget, fade, value); });
+    QObject::connect(fade, &Transition::finished, widget, [widget] {
+        widget->hide();
+        widget->deleteLater();
+    });
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fade->animateTo(0, quickFor(widget));
+}
+
+} // namespace
+
+QSize MainView::contentSize()
+{
+    return {windowWidth, windowHeight - titleBarHeight()};
+}
+
+int MainView::titleBarHeight()
+{
+    return standardTitleBar;
+}
+
+MainView::MainView(TarvockModel *model, const Accent &accent, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_backdrop(new Backdrop(this))
+    , m_screens(new QWidget(this))
+    , m_screenFade(new Transition(this, 1))
+{
+    setFixedSize(contentSize());
+    setAccent(this, accent);
+    m_makers.insert(TarvockModel::Screen::library, [](TarvockModel *model) { return new LibraryView(model); });
+    connect(m_screenFade, &Transition::valueChanged, this, [this](double shown) {
+        if (m_current)
+            setOpacity(m_current, this, shown);
+        if (m_leaving)
+            setOpacity(m_leaving, this, 1 - shown);
+    });
+    connect(m_screenFade, &Transition::finished, this, [this] {
+        if (m_leaving) {
+            m_leaving->hide();
+            m_leaving->deleteLater();
+        }
+        // A finished fade leaves no effect behind to slow the screen's painting.
+        if (m_current)
+            m_current->setGraphicsEffect(nullptr);
+    });
+    connect(model, &TarvockModel::screenChanged, this, &MainView::showScreen);
+    connect(model, &TarvockModel::askingChanged, this, &MainView::followAsking);
+    showScreen();
+    followAsking();
+}
+
+double MainView::screenFade() const
+{
+    return m_screenFade->value();
+}
+
+void MainView::setScreenMaker(TarvockModel::Screen screen, ScreenMaker make)
+{
+    m_makers.insert(screen, std::move(make));
+    if (screen == m_model->screen())
+        showScreen();
+}
+
+void MainView::showScreen()
+{
+    if (m_leaving)
+        delete m_leaving;
+    m_leaving = m_current;
+    const ScreenMaker make = m_makers.value(m_model->screen());
+    m_current = make ? make(m_model) : new QWidget;
+    m_current->setParent(m_screens);
+    m_current->setGeometry(m_screens->rect());
+    m_current->show();
+    if (!m_leaving) {
+        m_screenFade->animateTo(1, std::nullopt);
+        return;
+    }
+    m_leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_screenFade->animateTo(0, std::nullopt);
+    m_screenFade->animateTo(1, quickFor(this));
+}
+
+void MainView::followAsking()
+{
+    const std::optional<TarvockModel::Ask> &asking = m_model->asking();
+    m_screens->setEnabled(!asking);
+    if (m_card && (!asking || m_card->ask() != *asking)) {
+        ConfirmCard *leaving = m_card;
+        m_card.clear();
+        fadeOut(leaving);
+    }
+    if (!asking || m_card)
+        return;
+    m_card = new ConfirmCard(m_model, *asking, this);
+    m_card->setGeometry(rect());
+    connect(m_card, &ConfirmCard::confirmed, this, [this, ask = *asking] { emit confirmed(ask); });
+    auto *fade = new Transition(m_card, 0);
+    ConfirmCard *card = m_card;
+    connect(fade, &Transition::valueChanged, card, [card, fade](double value) { setOpacity(card, fade, value); });
+    connect(fade, &Transition::finished, card, [card] { card->setGraphicsEffect(nullptr); });
+    setOpacity(card, fade, 0);
+    m_card->show();
+    m_card->raise();
+    fade->animateTo(1, quickFor(this));
+}
+
+void MainView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_backdrop->setGeometry(rect());
+    m_screens->setGeometry(rect());
+    if (m_current)
+        m_current->setGeometry(rect());
+    if (m_card)
+        m_card->setGeometry(rect());
+}
+
+} // namespace Tarvock
