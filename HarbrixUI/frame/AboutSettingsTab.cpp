@@ -11,15 +11,14 @@
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/AppIcon.h"
 #include "HarbrixUI/windows/RowTitle.h"
 #include "HarbrixUI/windows/SectionLabel.h"
 #include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsGlass.h"
 #include "HarbrixUI/windows/SettingsRow.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -28,29 +27,6 @@ namespace HarbrixUI {
 namespace {
 
 using namespace HarbrixKit;
-
-// The running application's icon, hidden from assistive technologies.
-class AppIcon final : public QWidget
-{
-public:
-    explicit AppIcon(int side)
-    {
-        setFixedSize(side, side);
-        setAccessibleName(QString());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QGuiApplication::windowIcon().paint(&painter, rect());
-    }
-};
-
-bool hasIcon()
-{
-    return !QGuiApplication::windowIcon().isNull();
-}
 
 QFont weighted(QFont font, QFont::Weight weight)
 {
@@ -171,7 +147,9 @@ void AboutSettingsTab::hideEvent(QHideEvent *event)
 
 bool AboutSettingsTab::event(QEvent *event)
 {
-    if (event->type() == Env::changeEvent() && isSettingsGlass(this) != m_glass)
+    // The layout follows the glass flag of wherever the tab now sits.
+    const bool moved = event->type() == Env::changeEvent() || event->type() == QEvent::ParentChange;
+    if (moved && isSettingsGlass(this) != m_glass)
         rebuild();
     return QWidget::event(event);
 }
@@ -205,7 +183,7 @@ void AboutSettingsTab::buildGlass(QWidget *body)
     auto *header = new QVBoxLayout;
     header->setSpacing(0);
     header->setContentsMargins(0, 16, 0, 16);
-    if (hasIcon())
+    if (AppIcon::exists())
         addCentred(header, new AppIcon(88), 88);
     addCentred(header, text(product.name, Font::onboardingTitle(), Ink::primary()), 420, 8);
     addCentred(header, text(versionText(), Font::captionText(), Ink::secondary()), 420, 2);
@@ -259,7 +237,7 @@ void AboutSettingsTab::buildPlain(QWidget *body)
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(10);
 
-    if (hasIcon())
+    if (AppIcon::exists())
         addCentred(column, new AppIcon(96), 96);
     addCentred(column, text(product.name, Font::system(22, QFont::DemiBold), Ink::primary()), 380);
     addCentred(column, text(versionText(), Font::body13(), Ink::secondary()), 380);

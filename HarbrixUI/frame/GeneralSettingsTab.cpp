@@ -59,7 +59,9 @@ void GeneralSettingsTab::showEvent(QShowEvent *event)
 
 bool GeneralSettingsTab::event(QEvent *event)
 {
-    if (event->type() == Env::changeEvent() && isSettingsGlass(this) != m_glass)
+    // The layout follows the glass flag of wherever the tab now sits.
+    const bool moved = event->type() == Env::changeEvent() || event->type() == QEvent::ParentChange;
+    if (moved && isSettingsGlass(this) != m_glass)
         rebuild();
     return QWidget::event(event);
 }

@@ -92,6 +92,8 @@ AboutSettingsTab *aboutTab()
 
 void waitForOtherApps(AboutSettingsTab *tab)
 {
+    if (!tab->otherApps().isEmpty())
+        return;
     QEventLoop loop;
     QObject::connect(tab, &AboutSettingsTab::otherAppsLoaded, &loop, &QEventLoop::quit);
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);

@@ -16,7 +16,12 @@
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/controls/RowIconButton.h"
+#include "HarbrixUI/look/Symbol.h"
+#include "HarbrixUI/windows/MenuBarIconCard.h"
+#include "HarbrixUI/windows/OverflowToolRow.h"
 #include "HarbrixUI/windows/SectionLabel.h"
+#include "HarbrixUI/windows/StatusGlyph.h"
 #include "HarbrixUI/windows/StandardMenus.h"
 #include "HarbrixUI/windows/SuggestionCard.h"
 
@@ -119,6 +124,49 @@ QWidget *listsSheet(Appearance appearance)
                                          QStringLiteral("globe"), QStringLiteral("Looking for more"), std::nullopt,
                                          false, SuggestionCard::Tick{TickState::on, true, std::nullopt, {}}, [] {}));
 
+    title(column, QStringLiteral("Tool row with its More menu, row buttons and status glyphs"));
+    const auto tool = [](const QString &name, bool enabled = true) {
+        return OverflowToolRow::Tool{name, QStringLiteral("globe"), enabled, {}};
+    };
+    auto *tools = new OverflowToolRow({tool(QStringLiteral("Open")), tool(QStringLiteral("Duplicate")),
+                                       tool(QStringLiteral("Reveal"), false), tool(QStringLiteral("Copy Address"))},
+                                      {tool(QStringLiteral("Delete"))});
+    tools->setFixedWidth(420);
+    column->addWidget(tools);
+    auto *pieces = new QHBoxLayout;
+    pieces->setSpacing(int(Space::m));
+    pieces->addWidget(new RowIconButton(QStringLiteral("folder"), QStringLiteral("Show in Files")));
+    pieces->addWidget(new RowIconButton(QStringLiteral("magnifyingglass"), QStringLiteral("Find")));
+    auto *off = new RowIconButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Remove"));
+    off->setEnabled(false);
+    pieces->addWidget(off);
+    QImage glyph(36, 36, QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(Qt::transparent);
+    {
+        QPainter painter(&glyph);
+        Symbol::paint(painter, QStringLiteral("globe"), QRectF(1, 1, 34, 34),
+                      appearance == Appearance::dark ? Qt::white : Qt::black);
+    }
+    for (const std::optional<StatusGlyph::Mark> mark :
+         {std::optional<StatusGlyph::Mark>(), std::optional(StatusGlyph::Mark::paused),
+          std::optional(StatusGlyph::Mark::attention)}) {
+        QImage shown = StatusGlyph::image(glyph, mark);
+        if (appearance == Appearance::dark && mark) {
+            // Template images take the menu bar's ink; white on the dark sheet.
+            QPainter ink(&shown);
+            ink.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            ink.fillRect(shown.rect(), Qt::white);
+        }
+        auto *label = new QLabel;
+        label->setPixmap(QPixmap::fromImage(shown));
+        pieces->addWidget(label);
+    }
+    pieces->addStretch();
+    column->addLayout(pieces);
+
+    title(column, QStringLiteral("Menu-bar icon card, icon hidden"));
+    column->addWidget(new MenuBarIconCard(QStringLiteral("Mail"), false));
+
     title(column, QStringLiteral("Standard menus, the Edit menu open"));
     QMenuBar *menus = StandardMenus::build(QStringLiteral("Tarvock"), [] {}, [] {});
     menus->setParent(root);
@@ -130,7 +178,8 @@ QWidget *listsSheet(Appearance appearance)
     column->addWidget(opened);
     column->addStretch();
 
-    root->resize(560, root->sizeHint().height());
+    const int height = root->heightForWidth(560);
+    root->resize(560, std::max({height, root->sizeHint().height(), root->minimumSizeHint().height()}));
     root->show();
     root->setFocusPolicy(Qt::StrongFocus);
     root->setFocus();

@@ -1,47 +1,20 @@
 #include "HarbrixUI/windows/SettingsShell.h"
 
-#include "HarbrixUI/controls/AccessibleControl.h"
 #include "HarbrixUI/controls/ChipPicker.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Backdrop.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/AppIcon.h"
 #include "HarbrixUI/windows/SettingsGlass.h"
 #include "HarbrixUI/windows/TabScroll.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace HarbrixUI {
-
-namespace {
-
-// The application's icon in the header; it only decorates.
-class AppIcon final : public QWidget, public AccessibleControl
-{
-public:
-    explicit AppIcon(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(int(SettingsShell::iconSide), int(SettingsShell::iconSide));
-    }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
-    void addAccessibleState(QAccessible::State &state) const override { state.invisible = true; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QApplication::windowIcon().paint(&painter, rect());
-    }
-};
-
-} // namespace
 
 SettingsShell::SettingsShell(const QString &name, const QStringList &tabs, int selected, MakeContent content,
                              qreal width, QWidget *parent)
@@ -71,7 +44,7 @@ SettingsShell::SettingsShell(const QString &name, const QStringList &tabs, int s
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(int(headerLeading), 0, int(edge), 0);
     row->setSpacing(8);
-    row->addWidget(new AppIcon(header));
+    row->addWidget(new AppIcon(int(SettingsShell::iconSide), header));
     // The name gives way before the chips do.
     m_name->setParent(header);
     m_name->setMaximumLines(1);

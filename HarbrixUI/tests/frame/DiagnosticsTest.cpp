@@ -12,6 +12,7 @@
 #include "KitStage.h"
 #include "RecordingCalls.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -120,16 +121,19 @@ TEST(DiagnosticsSheet, ShowsTheReportAsItIs)
 TEST(DiagnosticsSheet, CopyPutsExactlyTheShownText)
 {
     SheetStage stage;
-    stage.sheet->setCopiedDuration(300);
+    stage.sheet->setCopiedDuration(1000);
     QTest::mouseClick(stage.sheet->copyButton(), Qt::LeftButton);
     EXPECT_EQ(stage.recording.board->text(), stage.report);
     EXPECT_TRUE(stage.sheet->isCopied());
     EXPECT_EQ(stage.sheet->copyButton()->symbol(), QStringLiteral("checkmark"));
-    QTest::qWait(150);
+    QTest::qWait(400);
     QTest::mouseClick(stage.sheet->copyButton(), Qt::LeftButton);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
     EXPECT_TRUE(stage.sheet->isCopied());
-    // The first press's reset ends the checkmark, not the second's.
-    QTRY_VERIFY_WITH_TIMEOUT(!stage.sheet->isCopied(), 280);
+    // The first press's reset ends the checkmark, well before the second's.
+    QTRY_VERIFY_WITH_TIMEOUT(!stage.sheet->isCopied(), 3000);
+    EXPECT_LT(sinceSecond.elapsed(), 850);
     EXPECT_EQ(stage.sheet->copyButton()->symbol(), QStringLiteral("doc.on.doc"));
     EXPECT_TRUE(stage.sheet->isVisible());
 }

@@ -9,6 +9,7 @@
 #include "HarbrixUI/frame/DiagnosticsSheet.h"
 #include "HarbrixUI/controls/DangerIconLabel.h"
 #include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/windows/AppIcon.h"
 #include "HarbrixUI/windows/RowTitle.h"
 #include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsGlass.h"
@@ -18,6 +19,9 @@
 #include "RecordingCalls.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -214,6 +218,7 @@ TEST(AboutSettingsTab, ShowsTheAppTheMakerAndSupport)
         const AppContext context(ownId, HarbrixKit::AccentPair::tarvock(), aboutConfig(true, true), {}, false);
         auto *tab = stage.show(new AboutSettingsTab(context, QStringLiteral("Turns a website into a small Mac app."),
                                                     std::nullopt, false, {}));
+        EXPECT_EQ(tab->isGlass(), glass);
         const QStringList texts = tab->shownTexts();
         const QString version = QStringLiteral("Version ") + AppContext::appVersion() + QStringLiteral(" (")
                                 + AppContext::appBuild() + u')';
@@ -250,14 +255,13 @@ TEST(AboutSettingsTab, OtherAppsLeaveThisOneOut)
 {
     for (const bool glass : {false, true}) {
         TabStage stage(glass);
-        HarbrixKit::OwnerConfig config = aboutConfig(false, false);
-        // Nothing answers here: the copy in the kit's resources is used.
-        config.info.insert(QStringLiteral("HXBoxAppsURL"), QStringLiteral("http://127.0.0.1:9/apps.json"));
-        const AppContext context(ownId, HarbrixKit::AccentPair::tarvock(), config, {}, false);
+        // Without a list on a server the copy in the kit's resources is used.
+        const AppContext context(ownId, HarbrixKit::AccentPair::tarvock(), aboutConfig(false, false), {}, false);
         auto *tab = new AboutSettingsTab(context, QStringLiteral("About"), std::nullopt, true, {});
         QSignalSpy loaded(tab, &AboutSettingsTab::otherAppsLoaded);
         stage.show(tab);
-        ASSERT_TRUE(loaded.wait(5000));
+        // The kit's copy may arrive while the tab is still being shown.
+        ASSERT_TRUE(loaded.count() > 0 || loaded.wait(5000));
         settle();
         const QList<HarbrixKit::BoxCatalog::App> others = tab->otherApps();
         ASSERT_FALSE(others.isEmpty());
@@ -321,6 +325,29 @@ TEST(AboutSettingsTab, PlainColumnIsCentredAndNarrow)
         EXPECT_LE(shown.width(), 380) << block->text().toStdString();
         EXPECT_NEAR(shown.center().x(), tab->width() / 2, 2) << block->text().toStdString();
         EXPECT_GE(block->height(), block->heightForWidth(block->width())) << block->text().toStdString();
+    }
+}
+
+TEST(AboutSettingsTab, IconShowsOnlyWhenTheAppHasOneAndStaysSilent)
+{
+    for (const bool glass : {false, true}) {
+        TabStage stage(glass);
+        const AppContext context(ownId, HarbrixKit::AccentPair::tarvock(), aboutConfig(false, false), {}, false);
+        auto *plain = stage.show(new AboutSettingsTab(context, QStringLiteral("About"), std::nullopt, false, {}));
+        EXPECT_EQ(plain->findChild<AppIcon *>(), nullptr);
+
+        QPixmap pixmap(32, 32);
+        pixmap.fill(Qt::darkGreen);
+        QGuiApplication::setWindowIcon(QIcon(pixmap));
+        auto *withIcon = stage.show(new AboutSettingsTab(context, QStringLiteral("About"), std::nullopt, false, {}));
+        QGuiApplication::setWindowIcon(QIcon());
+        settle();
+        const AppIcon *icon = withIcon->findChild<AppIcon *>();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->width(), glass ? 88 : 96);
+        QAccessibleInterface *element = accessibleOf(const_cast<AppIcon *>(icon));
+        ASSERT_NE(element, nullptr);
+        EXPECT_TRUE(element->state().invisible);
     }
 }
 
