@@ -66,8 +66,13 @@ void PackChecks::start(std::function<void()> onGallery)
     m_started = true;
     runRuleHelper();
     const QString support = Platform::UserFolders::applicationSupport();
-    Platform::FileTree::makeFolders(BlockPack::sharedFolder(support));
-    Platform::FileTree::makeFolders(ScriptletPack::sharedFolder(support));
+    for (const QString &folder : {BlockPack::sharedFolder(support), ScriptletPack::sharedFolder(support)}) {
+        try {
+            Platform::FileTree::makeFolders(folder);
+        } catch (const std::exception &) {
+            // The refresh reports what follows from a missing folder.
+        }
+    }
     checkPacks(m_clock());
     m_daily.start();
 }

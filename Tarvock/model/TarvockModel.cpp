@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QTimer>
 
@@ -58,6 +59,8 @@ TarvockModel::TarvockModel(SiteAppCore::AppBuilder builder, const QString &folde
     if (container)
         m_claimsFile = *container + QStringLiteral("/LinkClaims/") + SiteAppCore::PasskeyAgent::bundleIdentifier()
                        + QStringLiteral(".json");
+    if (m_calls.isLive)
+        m_veerwin = veerwinStatus();
     reload();
     if (m_calls.isLive) {
         m_processes = liveProcesses();
@@ -187,6 +190,7 @@ void TarvockModel::reload()
     setOutdated(outdated);
     if (m_calls.isLive)
         refreshRunning();
+    writeLinkClaims();
 }
 
 void TarvockModel::setFolder(const QString &folder)
@@ -262,6 +266,10 @@ void TarvockModel::watchWorkspace()
             runningChanged(id, std::nullopt, false);
     });
     m_workspacePoll->start();
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            refreshVeerwinStatus();
+    });
     refreshRunning();
 }
 

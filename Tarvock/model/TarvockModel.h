@@ -1,6 +1,8 @@
 #pragma once
 
+#include "HarbrixKit/models/Shortcut.h"
 #include "HarbrixUI/frame/MacCalls.h"
+#include "SiteAppCore/links/ClaimStatus.h"
 #include "SiteAppCore/lookup/IconChoice.h"
 #include "SiteAppCore/lookup/LookupProblem.h"
 #include "SiteAppCore/lookup/SiteLookup.h"
@@ -127,6 +129,7 @@ public:
     [[nodiscard]] const HarbrixUI::MacCalls &calls() const { return m_calls; }
     [[nodiscard]] const SiteAppCore::Library &library() const { return m_library; }
     [[nodiscard]] const std::optional<QString> &claimsFile() const { return m_claimsFile; }
+    [[nodiscard]] const SiteAppCore::ClaimStatus::Veerwin &veerwin() const { return m_veerwin; }
 
     // Writes of the views' bindings.
     void writeField(const QString &text);
@@ -173,6 +176,39 @@ public:
     void startLooking(const QUrl &address, const QString &specId);
     // Changes the draft in place as one announcement; nothing without a draft.
     void modifyDraft(const std::function<void(Draft &)> &change);
+
+    // Option bindings: each pair converts between a control's value and the
+    // draft; a setter without a draft does nothing.
+    [[nodiscard]] std::optional<HarbrixKit::Shortcut> readShortcut() const;
+    void writeShortcut(const std::optional<HarbrixKit::Shortcut> &shortcut);
+    [[nodiscard]] int readZoomPercent() const;
+    void writeZoomPercent(int percent);
+    [[nodiscard]] Agent readAgent() const;
+    void writeAgent(Agent agent);
+    [[nodiscard]] WindowSize readWindowSize() const;
+    void writeWindowSize(WindowSize size);
+    // For the double fields of the spec, such as width and height.
+    [[nodiscard]] int readSpecNumber(double SiteAppCore::AppSpec::*key) const;
+    void writeSpecNumber(double SiteAppCore::AppSpec::*key, int value);
+    [[nodiscard]] QString readKeptSites() const;
+    void writeKeptSites(const QString &text);
+    [[nodiscard]] static QStringList parseHostList(const QString &text);
+
+    [[nodiscard]] bool canStartHidden() const;
+    [[nodiscard]] QString downloadsFolderName() const;
+
+    // Link claims for the link router.
+    [[nodiscard]] std::optional<SiteAppCore::ClaimStatus> claimStatus() const;
+    [[nodiscard]] QString claimTitle() const;
+    [[nodiscard]] std::optional<QString> claimNote(const SiteAppCore::ClaimStatus &status) const;
+    [[nodiscard]] std::optional<std::pair<QString, QUrl>> claimAction(const SiteAppCore::ClaimStatus &status) const;
+    // Writes the claims of the library, only when its bytes change; removes
+    // the file when no app claims links. Failures leave the file as it was.
+    void writeLinkClaims();
+    [[nodiscard]] static QString veerwinBundleID();
+    // What this computer has of the link router.
+    [[nodiscard]] static SiteAppCore::ClaimStatus::Veerwin veerwinStatus();
+    void refreshVeerwinStatus();
 
     // Making and saving: the forms' primary action. Each finishes its future
     // once its outcome is applied; a failure is told in `makeProblem`.
@@ -226,6 +262,7 @@ signals:
     void trashLoginsChanged();
     void folderChanged();
     void earlierFoldersChanged();
+    void veerwinChanged();
 
 private:
     // The setter rule: an equal value is kept silently.
@@ -284,6 +321,7 @@ private:
     QPointer<DraftLookup> m_lookTask;
     QPointer<LookAhead> m_ahead;
     std::optional<QString> m_claimsFile;
+    SiteAppCore::ClaimStatus::Veerwin m_veerwin;
     QString m_defaults;
     Processes m_processes;
 };

@@ -142,6 +142,8 @@ void TarvockModel::openDraft(const AppSpec &spec, const MadeApp &from, const std
     setJustMade(std::nullopt);
     setEditing(toEdit);
     setOptionsTab(OptionsTab::window);
+    if (m_calls.isLive)
+        refreshVeerwinStatus();
 
     const QUrl address = parsedAddress(spec.address).value_or(QUrl::fromLocalFile(QStringLiteral("/")));
     Draft draft;

@@ -52,8 +52,15 @@ public:
                    const QString &shellVersion = QStringLiteral("1"),
                    const QString &address = QStringLiteral("https://example.com")) const
     {
+        return addSpec(folder, SiteAppCore::AppSpec(id, name, address), shellVersion);
+    }
+
+    QString addSpec(const QString &folder, const SiteAppCore::AppSpec &spec,
+                    const QString &shellVersion = QStringLiteral("1")) const
+    {
+        const QString &id = spec.id;
         const QString bundleId = maker + QStringLiteral(".app.") + id;
-        const QString bundle = folder + u'/' + name + QStringLiteral(".app");
+        const QString bundle = folder + u'/' + spec.name + QStringLiteral(".app");
         const QVariantMap madeBy{{SiteAppCore::MadeBy::makerKey(), maker},
                                  {QStringLiteral("id"), id},
                                  {QStringLiteral("shell"), shellVersion}};
@@ -62,7 +69,7 @@ public:
                                {SiteAppCore::MadeBy::key(), madeBy}};
         writeFile(bundle + QStringLiteral("/Contents/Info.plist"), Platform::PropertyList::toXml(info));
         writeFile(bundle + QStringLiteral("/Contents/Resources/seed.json"),
-                  *SiteAppCore::AppSpec(id, name, address).toJson());
+                  *spec.toJson());
         return bundle;
     }
 

@@ -9,6 +9,9 @@
 #include <QThread>
 #include <QtConcurrent>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace Tarvock;
@@ -45,25 +48,34 @@ TEST(Responsiveness, ABusyGuiThreadShowsAsAStall)
 {
     QTemporaryDir dir;
     const QString label = QStringLiteral("busy test %1").arg(QCoreApplication::applicationPid());
-    QFuture<Responsiveness> probe = QtConcurrent::run([&] {
-        return watchResponsiveness(label, 1.2, {}, dir.filePath(QStringLiteral("missing")));
+    std::atomic<bool> started = false;
+    std::atomic<bool> finished = false;
+    Responsiveness seen;
+    std::thread prober([&] {
+        started = true;
+        seen = watchResponsiveness(label, 1.2, {}, dir.filePath(QStringLiteral("missing")));
+        finished = true;
     });
+    while (!started)
+        QCoreApplication::processEvents();
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 200)
+    while (clock.elapsed() < 150)
         QCoreApplication::processEvents();
-    QThread::msleep(500); // the GUI thread is busy
-    while (!probe.isFinished())
+    // Busy for 650 ms: a pass starts at most 100 ms in, so it waits at least 550 ms.
+    QThread::msleep(650);
+    while (!finished)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    prober.join();
 
-    const Responsiveness seen = probe.result();
-    EXPECT_GE(seen.longestStall, 0.45);
+    EXPECT_GE(seen.longestStall, 0.5);
     EXPECT_EQ(seen.pressure, 0) << "no pressure report";
     const QList<Platform::Log::Entry> entries = Platform::Log::entries(responsivenessSubsystem());
-    ASSERT_FALSE(entries.isEmpty());
-    EXPECT_EQ(entries.last().category, QStringLiteral("responsiveness"));
-    EXPECT_TRUE(entries.last().message.startsWith(label + QStringLiteral(": longest stall ")));
-    EXPECT_TRUE(entries.last().message.endsWith(QStringLiteral("memory pressure 0")));
+    const auto line = std::find_if(entries.cbegin(), entries.cend(),
+                                   [&](const Platform::Log::Entry &e) { return e.message.startsWith(label + u':'); });
+    ASSERT_NE(line, entries.cend());
+    EXPECT_EQ(line->category, QStringLiteral("responsiveness"));
+    EXPECT_EQ(line->message, responsivenessLine(label, seen));
 }
 
 TEST(Responsiveness, AnEmptyWindowMeasuresNothingAndProbesStopWithTheirOwner)

@@ -1,0 +1,134 @@
+#include "Tarvock/app/AppDelegate.h"
+
+#include "HarbrixKit/config/OwnerConfig.h"
+#include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixUI/frame/AppContext.h"
+#include "Platform/Bundle.h"
+#include "Platform/DistributedNotification.h"
+#include "SiteAppCore/record/ShellConfig.h"
+#include "Tarvock/agent/PasskeyAgent.h"
+#include "Tarvock/model/PackChecks.h"
+#include "Tarvock/model/Updater.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace Tarvock {
+
+AppDelegate::Services AppDelegate::Services::live()
+{
+    Services services;
+    services.startUpdates = [] { (void)Updater::shared(); };
+    services.syncAgentRegistration = &PasskeyAgent::syncAgentRegistration;
+    services.makeModel = [](QObject *parent) {
+        TarvockModel *model = TarvockModel::live(parent);
+        model->ruleHelper = [] { PackChecks::shared().runRuleHelper(); };
+        return model;
+    };
+    services.startFilterChecks = [](std::function<void()> onGallery) { PackChecks::shared().start(std::move(onGallery)); };
+    services.currentGallery = &PackChecks::currentGallery;
+    services.activate = [] {
+        if (QWidget *window = QApplication::activeWindow() ? QApplication::activeWindow()
+                                                            : QApplication::topLevelWidgets().value(0)) {
+            window->raise();
+            window->activateWindow();
+        }
+    };
+    services.calls = HarbrixUI::MacCalls::live();
+    return services;
+}
+
+AppDelegate::AppDelegate(const QStringList &arguments, Services services, QObject *parent)
+    : QObject(parent)
+    , m_arguments(arguments)
+    , m_services(std::move(services))
+{
+    QString bundleId = Platform::Bundle::main().identifier();
+    if (bundleId.isEmpty())
+        bundleId = fallbackBundleId;
+    m_context = std::make_unique<HarbrixUI::AppContext>(bundleId, HarbrixKit::AccentPair::tarvock(),
+                                                        HarbrixKit::OwnerConfig::main(), arguments, false);
+}
+
+AppDelegate::~AppDelegate() = default;
+
+TarvockModel &AppDelegate::model()
+{
+    if (!m_model)
+        m_model = m_services.makeModel(this);
+    return *m_model;
+}
+
+void AppDelegate::finishLaunching()
+{
+    m_services.startUpdates();
+    m_services.syncAgentRegistration();
+    watchEditRequests();
+    TarvockModel &made = model();
+    m_services.startFilterChecks([this, &made] { made.setGallery(m_services.currentGallery()); });
+}
+
+void AppDelegate::watchEditRequests()
+{
+    const qsizetype edit = m_arguments.indexOf(QStringLiteral("--edit"));
+    if (edit >= 0 && edit + 1 < m_arguments.size())
+        model().editApp(m_arguments.at(edit + 1));
+
+    m_editObserver = new Platform::DistributedObserver(SiteAppCore::ShellConfig::editNotificationName(), this);
+    connect(m_editObserver, &Platform::DistributedObserver::received, this, [this](const QString &object) {
+        // A notification without an object names no app.
+        if (!object.isEmpty())
+            editFromNotification(object);
+    });
+}
+
+void AppDelegate::editFromNotification(const QString &bundleId)
+{
+    model().editApp(bundleId);
+    m_services.activate();
+}
+
+void AppDelegate::openBrowseWindows(const QList<QUrl> &urls)
+{
+    for (const QUrl &url : urls) {
+        const QString scheme = url.scheme().toLower();
+        if ((scheme == u"http" || scheme == u"https") && m_services.browse)
+            m_services.browse(url);
+    }
+}
+
+void AppDelegate::openedAgain(const QStringList &arguments)
+{
+    // Only the first "--edit" counts, as at launch.
+    const qsizetype edit = arguments.indexOf(QStringLiteral("--edit"));
+    QList<QUrl> urls;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (edit >= 0 && (i == edit || i == edit + 1))
+            continue;
+        if (!arguments.at(i).startsWith(u'-'))
+            urls.append(QUrl(arguments.at(i), QUrl::StrictMode));
+    }
+    if (edit >= 0 && edit + 1 < arguments.size())
+        editFromNotification(arguments.at(edit + 1));
+    openBrowseWindows(urls);
+    m_services.activate();
+}
+
+void AppDelegate::becameActive()
+{
+    m_probes.start(QStringLiteral("Tarvock came to the front"), 10);
+}
+
+void AppDelegate::newFromSite()
+{
+    model().showGallery();
+}
+
+void AppDelegate::showAcknowledgements()
+{
+    const QString licenses = Platform::Bundle::main().resource(QStringLiteral("LICENSES"), QStringLiteral("txt"));
+    if (!licenses.isEmpty())
+        m_services.calls.open(QUrl::fromLocalFile(licenses));
+}
+
+} // namespace Tarvock

@@ -1,0 +1,115 @@
+#include "Tarvock/app/TarvockApp.h"
+
+#include "HarbrixUI/frame/AppContext.h"
+#include "SiteAppCore/record/TarvockWords.h"
+#include "Tarvock/app/AppDelegate.h"
+#include "Tarvock/app/SingleInstance.h"
+#include "Tarvock/windows/MainView.h"
+#include "Platform/Bundle.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace Tarvock::TarvockApp {
+
+namespace {
+
+// Runs an action once, after the main window's first paint. When the
+// environment asks for it, a waiting launcher (the start-up benchmark) is
+// told on standard error.
+class FirstFrame : public QObject
+{
+public:
+    FirstFrame(std::function<void()> then, QObject *parent)
+        : QObject(parent)
+        , m_then(std::move(then))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            if (qEnvironmentVariableIsSet("TARVOCK_FIRST_FRAME")) {
+                std::fputs("first frame\n", stderr);
+                std::fflush(stderr);
+            }
+            QTimer::singleShot(0, this, m_then);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+} // namespace
+
+QMainWindow *makeMainWindow(AppDelegate &delegate)
+{
+    auto *window = new QMainWindow;
+    window->setObjectName(QLatin1String(mainWindowId));
+    window->setWindowTitle(delegate.context().product().name);
+    window->setCentralWidget(new MainView(&delegate.model(), delegate.context().accent()));
+    window->resize(window->sizeHint());
+
+    QMenu *file = window->menuBar()->addMenu(QApplication::translate("TarvockApp", "&File"));
+    QAction *newFromSite = file->addAction(SiteAppCore::TarvockWords::newFromSite());
+    newFromSite->setObjectName(QStringLiteral("newFromSite"));
+    newFromSite->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    QObject::connect(newFromSite, &QAction::triggered, &delegate, &AppDelegate::newFromSite);
+
+    QMenu *help = window->menuBar()->addMenu(QApplication::translate("TarvockApp", "&Help"));
+    QAction *acknowledgements = help->addAction(SiteAppCore::TarvockWords::acknowledgements());
+    acknowledgements->setObjectName(QStringLiteral("acknowledgements"));
+    QObject::connect(acknowledgements, &QAction::triggered, &delegate, &AppDelegate::showAcknowledgements);
+    return window;
+}
+
+int run(QApplication &app)
+{
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+
+    QString bundleId = Platform::Bundle::main().identifier();
+    if (bundleId.isEmpty())
+        bundleId = AppDelegate::fallbackBundleId;
+    SingleInstance instance(bundleId);
+    if (!instance.claim() && instance.handOver(arguments))
+        return 0;
+
+    AppDelegate delegate(arguments, AppDelegate::Services::live());
+    QObject::connect(&instance, &SingleInstance::opened, &delegate, &AppDelegate::openedAgain);
+
+    QApplication::setApplicationName(delegate.context().product().name);
+    QApplication::setQuitOnLastWindowClosed(true);
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            delegate.becameActive();
+    });
+
+    std::unique_ptr<QMainWindow> window(makeMainWindow(delegate));
+    // The launch sequence runs once, when the window has painted or, for a
+    // window that is not shown yet, shortly after start.
+    auto launched = std::make_shared<bool>(false);
+    const auto finish = [&delegate, launched] {
+        if (std::exchange(*launched, true))
+            return;
+        delegate.finishLaunching();
+    };
+    window->installEventFilter(new FirstFrame(finish, window.get()));
+    QTimer::singleShot(std::chrono::milliseconds(500), &delegate, finish);
+    window->show();
+    return app.exec();
+}
+
+} // namespace Tarvock::TarvockApp

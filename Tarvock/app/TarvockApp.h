@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStringList>
+
+class QApplication;
+class QMainWindow;
+
+namespace Tarvock {
+
+class AppDelegate;
+
+// The application in its normal mode: one running copy, the delegate, the
+// main window with its menu commands, and the launch sequence once the event
+// loop runs.
+namespace TarvockApp {
+
+// The main window's identifier.
+inline constexpr const char *mainWindowId = "main";
+
+// Runs the application; a later start hands its arguments to the running
+// copy and ends with status 0.
+int run(QApplication &app);
+
+// The main window over the delegate's model, with the menu commands.
+[[nodiscard]] QMainWindow *makeMainWindow(AppDelegate &delegate);
+
+} // namespace TarvockApp
+} // namespace Tarvock

@@ -1,0 +1,198 @@
+#include "Tarvock/app/AppDelegate.h"
+#include "Tarvock/app/SingleInstance.h"
+#include "Tarvock/app/TarvockApp.h"
+
+#include "HarbrixUI/frame/AppContext.h"
+#include "Platform/DistributedNotification.h"
+#include "SiteAppCore/record/ShellConfig.h"
+
+#include "MadeAppsFolder.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Tarvock;
+using namespace Tarvock::Testing;
+
+namespace {
+
+QString id(const char *stem)
+{
+    return maker + QStringLiteral(".app.") + QLatin1String(stem);
+}
+
+class AppDelegateTest : public ::testing::Test
+{
+protected:
+    AppDelegateTest()
+    {
+        place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail-a1b2c3"));
+        place.addApp(apps, QStringLiteral("Notes"), QStringLiteral("notes-a1b2c3"));
+    }
+
+    // Services that note each step of start-up in `steps`.
+    AppDelegate::Services recording()
+    {
+        AppDelegate::Services services;
+        services.startUpdates = [this] { steps.append(QStringLiteral("updates")); };
+        services.syncAgentRegistration = [this] { steps.append(QStringLiteral("agent")); };
+        services.makeModel = [this](QObject *parent) {
+            steps.append(QStringLiteral("model"));
+            return new TarvockModel(place.builder(), apps, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt,
+                                    place.defaults, parent);
+        };
+        services.startFilterChecks = [this](std::function<void()> onGallery) {
+            steps.append(QStringLiteral("filters"));
+            galleryAction = std::move(onGallery);
+        };
+        services.currentGallery = [] {
+            return TarvockModel::Gallery{SiteAppCore::GalleryPack{1, 8, QStringLiteral("2026-02-02"), {}},
+                                         QStringLiteral("/g")};
+        };
+        services.browse = [this](const QUrl &url) { browsed.append(url); };
+        services.activate = [this] { steps.append(QStringLiteral("activate")); };
+        services.calls.open = [this](const QUrl &url) { opened.append(url); };
+        return services;
+    }
+
+    MadeAppsFolder place;
+    const QString apps = place.path(QStringLiteral("Apps"));
+    QStringList steps;
+    QList<QUrl> browsed;
+    QList<QUrl> opened;
+    std::function<void()> galleryAction;
+};
+
+} // namespace
+
+TEST_F(AppDelegateTest, TheLaunchSequenceRunsInOrder)
+{
+    AppDelegate delegate({}, recording());
+    EXPECT_EQ(delegate.context().bundleId(), maker);
+    EXPECT_EQ(delegate.context().product().name, QStringLiteral("Tarvock"));
+    EXPECT_FALSE(delegate.hasModel()) << "made on first use";
+
+    delegate.finishLaunching();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("updates"), QStringLiteral("agent"), QStringLiteral("model"),
+                                  QStringLiteral("filters")}));
+    EXPECT_FALSE(delegate.model().gallery().has_value());
+    ASSERT_TRUE(galleryAction);
+    galleryAction();
+    ASSERT_TRUE(delegate.model().gallery().has_value());
+    EXPECT_EQ(delegate.model().gallery()->pack.version, 8);
+    EXPECT_EQ(&delegate.model(), &delegate.model());
+}
+
+TEST_F(AppDelegateTest, OnlyTheFirstEditArgumentCounts)
+{
+    const struct
+    {
+        const char *what;
+        QStringList arguments;
+        std::optional<QString> edited;
+    } cases[] = {
+        {"one", {QStringLiteral("--edit"), id("mail-a1b2c3")}, QStringLiteral("Mail")},
+        {"two", {QStringLiteral("--edit"), id("notes-a1b2c3"), QStringLiteral("--edit"), id("mail-a1b2c3")},
+         QStringLiteral("Notes")},
+        {"last", {QStringLiteral("--state-dir"), QStringLiteral("--edit")}, std::nullopt},
+        {"not ours", {QStringLiteral("--edit"), QStringLiteral("org.other.app")}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        steps.clear();
+        AppDelegate delegate(c.arguments, recording());
+        delegate.finishLaunching();
+        const auto &editing = delegate.model().editing();
+        EXPECT_EQ(editing ? std::optional(editing->spec.name) : std::nullopt, c.edited) << c.what;
+        EXPECT_FALSE(steps.contains(QStringLiteral("activate"))) << c.what << ": a launch request does not activate";
+    }
+}
+
+TEST_F(AppDelegateTest, EditNotificationsFromTheSessionBus)
+{
+    AppDelegate delegate({}, recording());
+    delegate.finishLaunching();
+    steps.clear();
+    const QString name = SiteAppCore::ShellConfig::editNotificationName();
+
+    ASSERT_TRUE(Platform::DistributedNotification::post(name, id("notes-a1b2c3")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.model().editing().has_value(); }, 5000));
+    EXPECT_EQ(delegate.model().editing()->spec.name, QStringLiteral("Notes"));
+    EXPECT_EQ(steps, QStringList{QStringLiteral("activate")});
+
+    delegate.model().leaveDraft();
+    ASSERT_TRUE(Platform::DistributedNotification::post(name, QStringLiteral("../../etc")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() == 2; }, 5000)) << "an unknown app still activates";
+    EXPECT_FALSE(delegate.model().editing().has_value());
+
+    ASSERT_TRUE(Platform::DistributedNotification::post(name));
+    QTest::qWait(200);
+    EXPECT_EQ(steps.size(), 2) << "no object, no activation";
+}
+
+TEST_F(AppDelegateTest, AddressesOpenBrowseWindowsByScheme)
+{
+    AppDelegate delegate({}, recording());
+    delegate.openBrowseWindows({QUrl(QStringLiteral("http://a.example")), QUrl(QStringLiteral("ftp://b.example")),
+                                QUrl(QStringLiteral("HTTPS://c.example")), QUrl(QStringLiteral("mailto:x@y.example")),
+                                QUrl(QStringLiteral("file:///tmp/x")), QUrl(QStringLiteral("no-scheme"))});
+    EXPECT_EQ(browsed, (QList<QUrl>{QUrl(QStringLiteral("http://a.example")), QUrl(QStringLiteral("HTTPS://c.example"))}));
+
+    browsed.clear();
+    delegate.openedAgain({QStringLiteral("https://d.example"), QStringLiteral("--edit"), id("mail-a1b2c3")});
+    EXPECT_EQ(browsed, QList<QUrl>{QUrl(QStringLiteral("https://d.example"))});
+    ASSERT_TRUE(delegate.model().editing().has_value());
+    EXPECT_EQ(delegate.model().editing()->spec.name, QStringLiteral("Mail"));
+}
+
+TEST_F(AppDelegateTest, MenuCommands)
+{
+    AppDelegate delegate({}, recording());
+    std::unique_ptr<QMainWindow> window(TarvockApp::makeMainWindow(delegate));
+    EXPECT_EQ(window->objectName(), QStringLiteral("main"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarvock"));
+
+    auto *newFromSite = window->findChild<QAction *>(QStringLiteral("newFromSite"));
+    ASSERT_NE(newFromSite, nullptr);
+    EXPECT_EQ(newFromSite->text(), QStringLiteral("New from a Site"));
+    EXPECT_EQ(newFromSite->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+    delegate.model().setGallery(TarvockModel::Gallery{
+        SiteAppCore::GalleryPack{1, 1, {}, {SiteAppCore::GalleryPack::Entry{QStringLiteral("p"), 1, QStringLiteral("Post"),
+                                                                            QStringLiteral("mail"), QStringLiteral("https://p.example"),
+                                                                            {}, {}, {}, true, {}}}},
+        QStringLiteral("/g")});
+    newFromSite->trigger();
+    EXPECT_EQ(delegate.model().screen(), TarvockModel::Screen::gallery);
+
+    auto *acknowledgements = window->findChild<QAction *>(QStringLiteral("acknowledgements"));
+    ASSERT_NE(acknowledgements, nullptr);
+    acknowledgements->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().toLocalFile().endsWith(QStringLiteral("/Contents/Resources/LICENSES.txt")));
+}
+
+TEST(SingleInstance, ALaterStartHandsItsArgumentsToTheRunningCopy)
+{
+    SingleInstance first(maker);
+    ASSERT_TRUE(first.claim()) << "the test's session bus holds no other copy";
+    SingleInstance second(maker);
+    EXPECT_FALSE(second.claim());
+
+    QSignalSpy opened(&first, &SingleInstance::opened);
+    QProcess later;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    later.setProcessEnvironment(environment);
+    later.start(QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/MacOS/Tarvock"),
+                {QStringLiteral("--edit"), id("mail-a1b2c3"), QStringLiteral("https://a.example")});
+    // The call arrives while the other process waits for its answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() == 1; }, 10000)) << later.readAllStandardError().constData();
+    ASSERT_TRUE(later.waitForFinished(10000));
+    EXPECT_EQ(later.exitCode(), 0);
+    EXPECT_EQ(opened.first().first().toStringList(),
+              (QStringList{QStringLiteral("--edit"), id("mail-a1b2c3"), QStringLiteral("https://a.example")}));
+}
