@@ -1,0 +1,342 @@
+#include "Tarvock/windows/BrowseWindow.h"
+
+#include "SiteAppCore/record/SiteAddress.h"
+#include "SiteAppCore/record/TarvockWords.h"
+#include "SiteAppCore/webcontent/ShellWords.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
+#include <QStyle>
+#include <QToolBar>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <functional>
+#include <utility>
+
+namespace Tarvock {
+namespace {
+
+const QString frameKey = QStringLiteral("Tarvock Browse");
+// How far a new window sits from the last open one.
+constexpr QPoint cascadeStep(22, 22);
+// The engine's code for a load that was cancelled, also by the policy below.
+constexpr int abortedCode = -3;
+
+// Decides every navigation: the page's own schemes load inside; a clicked
+// link of another scheme is handed to the system, never a local resource.
+class BrowsePage : public QWebEnginePage
+{
+public:
+    BrowsePage(QWebEngineProfile *profile, std::function<void(const QUrl &)> openOutside)
+        : QWebEnginePage(profile)
+        , m_openOutside(std::move(openOutside))
+    {
+    }
+
+    // Set from the start of a page's own navigation until it commits or
+    // ends: an outside address arriving meanwhile came by a redirect, which
+    // the engine reports with the click that began it.
+    bool navigating = false;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || scheme.isEmpty())
+            return false;
+        if (BrowseWindow::opensInside(scheme)) {
+            if (isMainFrame)
+                navigating = true;
+            return true;
+        }
+        if (type == NavigationTypeLinkClicked && !navigating && !BrowseWindow::isLocal(scheme) && m_openOutside)
+            m_openOutside(url);
+        return false;
+    }
+
+private:
+    std::function<void(const QUrl &)> m_openOutside;
+};
+
+QString escaped(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;"));
+}
+
+} // namespace
+
+BrowseWindow::BrowseWindow(const QUrl &url, HarbrixUI::MacCalls calls)
+    : m_calls(std::move(calls))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // No storage name: an off-the-record profile, in memory and this window's own.
+    m_profile = new QWebEngineProfile(this);
+    m_page = new BrowsePage(m_profile, [this](const QUrl &outside) {
+        if (m_calls.open)
+            m_calls.open(outside);
+    });
+    // Failures get this window's own page. Every other scheme reaches the
+    // policy below, which answers it and never lets the engine open it.
+    m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    m_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+    m_view = new QWebEngineView;
+    m_view->setPage(m_page);
+    m_address = new QLineEdit;
+
+    resize(1100, 760);
+    setMinimumSize(480, 320);
+    setCentralWidget(m_view);
+    setUnifiedTitleAndToolBarOnMac(true);
+
+    m_address->setPlaceholderText(SiteAppCore::TarvockWords::address());
+    m_address->setAccessibleName(SiteAppCore::TarvockWords::address());
+    m_address->setMinimumWidth(280);
+    m_address->setMaximumWidth(640);
+    m_address->installEventFilter(this);
+    connect(m_address, &QLineEdit::returnPressed, this, &BrowseWindow::go);
+    buildToolbar();
+
+    const auto key = [this](const QKeySequence &keys, std::function<void()> effect) {
+        auto *action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, std::move(effect));
+        addAction(action);
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+        m_address->setFocus(Qt::ShortcutFocusReason);
+        m_address->selectAll();
+    });
+    key(QKeySequence(Qt::CTRL | Qt::Key_R), [this] { reload(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), [this] { back(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [this] { forward(); });
+
+    connect(m_view, &QWebEngineView::urlChanged, this, [this] {
+        static_cast<BrowsePage *>(m_page)->navigating = false;
+        showPage();
+        validateItems();
+    });
+    connect(m_view, &QWebEngineView::titleChanged, this, &BrowseWindow::showPage);
+    connect(m_view, &QWebEngineView::loadStarted, this, [this] { showLoading(true); });
+    connect(m_view, &QWebEngineView::loadFinished, this, [this] {
+        showLoading(false);
+        validateItems();
+    });
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &BrowseWindow::loadingChanged);
+    // A link or script asking for a new window opens in this one.
+    connect(m_page, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest &request) { load(request.requestedUrl()); });
+
+    placeWindow();
+    load(url);
+    showPage();
+    validateItems();
+}
+
+BrowseWindow::~BrowseWindow()
+{
+    openWindows().removeOne(this);
+    // The page must go before its profile.
+    delete m_view;
+    delete m_page;
+}
+
+QList<BrowseWindow *> &BrowseWindow::openWindows()
+{
+    static QList<BrowseWindow *> windows;
+    return windows;
+}
+
+void BrowseWindow::buildToolbar()
+{
+    auto *bar = addToolBar(QStringLiteral("browse"));
+    bar->setObjectName(QStringLiteral("browse"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const auto item = [this, bar](const QString &words, QStyle::StandardPixmap icon, void (BrowseWindow::*act)()) {
+        auto *action = bar->addAction(style()->standardIcon(icon), words);
+        action->setToolTip(words);
+        connect(action, &QAction::triggered, this, act);
+        return action;
+    };
+    const auto space = [bar] {
+        auto *spacer = new QWidget;
+        spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        bar->addWidget(spacer);
+    };
+    m_back = item(SiteAppCore::ShellWords::back(), QStyle::SP_ArrowBack, &BrowseWindow::back);
+    m_forward = item(SiteAppCore::ShellWords::forward(), QStyle::SP_ArrowForward, &BrowseWindow::forward);
+    space();
+    bar->addWidget(m_address);
+    space();
+    m_reload = item(SiteAppCore::ShellWords::reload(), QStyle::SP_BrowserReload, &BrowseWindow::reload);
+}
+
+void BrowseWindow::placeWindow()
+{
+    const QByteArray saved = QSettings().value(frameKey).toByteArray();
+    if (saved.isEmpty() || !restoreGeometry(saved)) {
+        if (const QScreen *screen = QApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    const QList<BrowseWindow *> &open = openWindows();
+    if (!open.isEmpty())
+        move(open.last()->frameGeometry().topLeft() + cascadeStep);
+    m_placed = true;
+    saveFrame();
+}
+
+void BrowseWindow::saveFrame() const
+{
+    if (m_placed)
+        QSettings().setValue(frameKey, saveGeometry());
+}
+
+void BrowseWindow::load(const QUrl &url)
+{
+    m_view->load(url);
+}
+
+void BrowseWindow::go()
+{
+    const std::optional<QUrl> url = SiteAppCore::siteURL(m_address->text());
+    if (!url) {
+        QApplication::beep();
+        return;
+    }
+    load(*url);
+    m_view->setFocus(Qt::OtherFocusReason);
+}
+
+void BrowseWindow::back()
+{
+    m_view->back();
+}
+
+void BrowseWindow::forward()
+{
+    m_view->forward();
+}
+
+void BrowseWindow::reload()
+{
+    if (m_loading)
+        m_view->stop();
+    else
+        m_view->reload();
+}
+
+void BrowseWindow::showPage()
+{
+    const QUrl url = m_view->url();
+    // Typed text is kept while the field is being edited.
+    if (!(m_address->hasFocus() && m_address->isModified()))
+        m_address->setText(url.isEmpty() ? QString() : url.toString());
+    // The engine gives the address as the title of a page without one.
+    QString title = m_view->title();
+    if (title == url.toString() || title == url.toString(QUrl::RemoveScheme).mid(2))
+        title.clear();
+    if (title.isEmpty())
+        title = url.host();
+    if (title.isEmpty())
+        title = SiteAppCore::TarvockWords::address();
+    setWindowTitle(title);
+}
+
+void BrowseWindow::showLoading(bool loading)
+{
+    m_loading = loading;
+    const QString words = loading ? SiteAppCore::TarvockWords::stop() : SiteAppCore::ShellWords::reload();
+    m_reload->setText(words);
+    m_reload->setToolTip(words);
+    m_reload->setIcon(style()->standardIcon(loading ? QStyle::SP_BrowserStop : QStyle::SP_BrowserReload));
+}
+
+void BrowseWindow::validateItems()
+{
+    m_back->setEnabled(m_view->history()->canGoBack());
+    m_forward->setEnabled(m_view->history()->canGoForward());
+}
+
+void BrowseWindow::loadingChanged(const QWebEngineLoadingInfo &info)
+{
+    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+        static_cast<BrowsePage *>(m_page)->navigating = false;
+    // A server's own error page is shown as it is; cancelled loads show nothing.
+    if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus
+        || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain || info.errorCode() == abortedCode)
+        return;
+    m_view->setHtml(errorPage(info.errorString()), info.url());
+}
+
+QString BrowseWindow::errorPage(const QString &description)
+{
+    return QStringLiteral("<!doctype html><meta name=\"color-scheme\" content=\"light dark\">"
+                          "<body style=\"font: 13px -apple-system; margin: 0; height: 100vh; display: grid; "
+                          "place-content: center; text-align: center; color: GrayText\">"
+                          "<p style=\"font-size: 15px; color: CanvasText; margin: 0 0 6px\">")
+        + escaped(SiteAppCore::TarvockWords::cantOpenPage()) + QStringLiteral("</p>") + escaped(description)
+        + QStringLiteral("</body>");
+}
+
+bool BrowseWindow::opensInside(const QString &scheme)
+{
+    static const QStringList inside{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("about"),
+                                    QStringLiteral("blob"), QStringLiteral("data")};
+    return inside.contains(scheme.toLower());
+}
+
+bool BrowseWindow::isLocal(const QString &scheme)
+{
+    static const QStringList local{QStringLiteral("file"),       QStringLiteral("qrc"),
+                                   QStringLiteral("filesystem"), QStringLiteral("view-source"),
+                                   QStringLiteral("chrome"),     QStringLiteral("chrome-extension"),
+                                   QStringLiteral("devtools"),   QStringLiteral("javascript")};
+    return local.contains(scheme.toLower());
+}
+
+void BrowseWindow::closeEvent(QCloseEvent *event)
+{
+    saveFrame();
+    QMainWindow::closeEvent(event);
+}
+
+void BrowseWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    saveFrame();
+}
+
+void BrowseWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    saveFrame();
+}
+
+bool BrowseWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_address && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        const QUrl url = m_view->url();
+        m_address->setText(url.isEmpty() ? QString() : url.toString());
+        m_view->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace Tarvock
