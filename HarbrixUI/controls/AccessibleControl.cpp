@@ -7,13 +7,33 @@ namespace HarbrixUI {
 
 namespace {
 
-class ControlInterface final : public QAccessibleWidget
+class ControlInterface final : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
     ControlInterface(QWidget *widget, const AccessibleControl *control)
         : QAccessibleWidget(widget, control->accessibleRole())
         , m_control(control)
     {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface && m_control->accessibleNumber())
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return number().value; }
+    QVariant maximumValue() const override { return number().maximum; }
+    QVariant minimumValue() const override { return number().minimum; }
+    QVariant minimumStepSize() const override { return number().step; }
+
+    void setCurrentValue(const QVariant &value) override
+    {
+        bool isNumber = false;
+        const double wanted = value.toDouble(&isNumber);
+        if (isNumber && widget()->isEnabled())
+            const_cast<AccessibleControl *>(m_control)->setAccessibleNumber(wanted);
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -80,6 +100,8 @@ public:
     }
 
 private:
+    AccessibleControl::Number number() const { return m_control->accessibleNumber().value_or(AccessibleControl::Number{}); }
+
     const QAbstractButton *button() const { return qobject_cast<const QAbstractButton *>(widget()); }
 
     QString name() const

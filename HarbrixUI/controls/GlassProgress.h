@@ -35,6 +35,7 @@ public:
     [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::ProgressBar; }
     [[nodiscard]] QString accessibleLabel() const override { return m_title; }
     [[nodiscard]] QString accessibleValue() const override;
+    [[nodiscard]] std::optional<Number> accessibleNumber() const override { return Number{fraction(), 0, 1, 0}; }
 
 private:
     void paintBar(QPainter &painter) const;

@@ -54,6 +54,11 @@ public:
     [[nodiscard]] QString accessibleValue() const override { return m_valueText; }
     [[nodiscard]] bool isAccessibleAdjustable() const override { return true; }
     void accessibleAdjust(int direction) override;
+    [[nodiscard]] std::optional<Number> accessibleNumber() const override
+    {
+        return Number{m_value, m_lower, m_upper, m_step};
+    }
+    void setAccessibleNumber(double value) override { change(value); }
 
 signals:
     // After each change the user makes, with the new value.

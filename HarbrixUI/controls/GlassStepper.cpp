@@ -144,6 +144,20 @@ void GlassStepper::accessibleAdjust(int direction)
         stepDown();
 }
 
+std::optional<AccessibleControl::Number> GlassStepper::accessibleNumber() const
+{
+    // A typed stepper's number is its field's.
+    if (m_typed)
+        return std::nullopt;
+    return Number{double(m_value), double(m_lower), double(m_upper), double(m_step)};
+}
+
+void GlassStepper::setAccessibleNumber(double value)
+{
+    if (!m_typed && std::isfinite(value))
+        change(qint64(std::llround(std::clamp(value, double(m_lower), double(m_upper)))));
+}
+
 void GlassStepper::paintEvent(QPaintEvent *)
 {
     const Appearance appearance = appearanceOf(this);

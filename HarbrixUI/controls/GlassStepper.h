@@ -64,6 +64,8 @@ public:
     [[nodiscard]] QString accessibleValue() const override;
     [[nodiscard]] bool isAccessibleAdjustable() const override { return !m_typed; }
     void accessibleAdjust(int direction) override;
+    [[nodiscard]] std::optional<Number> accessibleNumber() const override;
+    void setAccessibleNumber(double value) override;
 
 signals:
     // After each change the user makes, with the new value.

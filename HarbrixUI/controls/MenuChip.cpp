@@ -22,6 +22,22 @@ QFont chipFont()
     return font;
 }
 
+// The chosen item's "checkmark", in the menu's text colour.
+QIcon checkmark(const QMenu *menu)
+{
+    constexpr int side = 16;
+    constexpr qreal ratio = 2;
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Symbol::paint(painter, QStringLiteral("checkmark"), QRectF(3, 3, side - 6, side - 6),
+                  menu->palette().color(QPalette::Text));
+    painter.end();
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 MenuChip::MenuChip(const QString &title, const QList<Section> &sections, int selected, Disabled disabled,
@@ -62,6 +78,11 @@ QString MenuChip::selectedLabel() const
 QMenu *MenuChip::makeMenu(QWidget *parent) const
 {
     auto *menu = new QMenu(parent);
+    // An empty first section leaves its divider at the top, which Qt would
+    // drop; a little room above keeps it apart from the menu's frame.
+    menu->setSeparatorsCollapsible(false);
+    menu->setContentsMargins(0, 4, 0, 4);
+    const QIcon tick = checkmark(menu);
     int index = 0;
     for (qsizetype number = 0; number < m_sections.size(); ++number) {
         const Section &section = m_sections.at(number);
@@ -71,9 +92,9 @@ QMenu *MenuChip::makeMenu(QWidget *parent) const
         if (section.title && !section.labels.isEmpty())
             menu->addSection(*section.title);
         for (const QString &label : section.labels) {
-            QAction *item = menu->addAction(label);
-            item->setCheckable(true);
-            item->setChecked(index == m_selected);
+            // The chosen item shows a checkmark; the others are plain text,
+            // not unticked boxes.
+            QAction *item = index == m_selected ? menu->addAction(tick, label) : menu->addAction(label);
             item->setEnabled(!m_disabled(index));
             connect(item, &QAction::triggered, this, [chip = const_cast<MenuChip *>(this), index] {
                 chip->setSelectedIndex(index);

@@ -112,6 +112,9 @@ QString TickBox::accessibleValue() const
 
 void TickBox::addAccessibleState(QAccessible::State &state) const
 {
+    state.checkable = true;
+    state.checked = m_state == TickState::on;
+    state.checkStateMixed = m_state == TickState::mixed;
     state.selected = m_state == TickState::on;
 }
 

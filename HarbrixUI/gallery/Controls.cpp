@@ -29,7 +29,11 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace HarbrixUI;
 using HarbrixKit::TickState;
@@ -142,6 +146,21 @@ QWidget *controlsSheet(Appearance appearance)
     row->addWidget(new MenuChip(QStringLiteral("Size"),
                                 QStringList{QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")},
                                 1));
+    row->addStretch();
+
+    // The chip's menu as drawn: an empty first section's divider at the top,
+    // a checkmark on the chosen item only.
+    row = line(column, QStringLiteral("Menu chip's menu"));
+    const MenuChip sized(QStringLiteral("Size"),
+                         {{QStringLiteral("Recent"), {}},
+                          {std::nullopt, {QStringLiteral("Small"), QStringLiteral("Medium")}},
+                          {QStringLiteral("Large sizes"), {QStringLiteral("Large"), QStringLiteral("Huge")}}},
+                         1, [](int index) { return index == 3; });
+    std::unique_ptr<QMenu> menu(sized.makeMenu(nullptr));
+    menu->resize(menu->sizeHint());
+    auto *drawn = new QLabel;
+    drawn->setPixmap(menu->grab());
+    row->addWidget(drawn);
     row->addStretch();
 
     row = line(column, QStringLiteral("Step dots"));

@@ -151,7 +151,7 @@ QWidget *sheet(Appearance appearance)
     setAccent(kit, Accent(HarbrixKit::AccentPair::kitDefault()));
     auto *kitLine = new QHBoxLayout(kit);
     // Room for the glows, which the container would clip.
-    kitLine->setContentsMargins(0, int(Space::m), int(Space::m), int(Space::m));
+    kitLine->setContentsMargins(int(Space::m), int(Space::m), int(Space::m), int(Space::m));
     kitLine->setSpacing(int(Space::m));
     kitLine->addWidget(new PillButton(QStringLiteral("Continue"), {.prominent = true}));
     auto *kitSwitch = new GlowSwitch(QStringLiteral("On"));

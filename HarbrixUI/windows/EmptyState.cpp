@@ -94,6 +94,8 @@ EmptyState::EmptyState(const QString &symbol, const QString &title, const QStrin
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
+    // A compact column, centred: height beyond its own goes above and below.
+    column->addStretch(1);
     column->addWidget(new Illustration(symbol, this), 0, Qt::AlignHCenter);
 
     m_title->setAlignment(Qt::AlignHCenter);
@@ -115,6 +117,7 @@ EmptyState::EmptyState(const QString &symbol, const QString &title, const QStrin
         column->addSpacing(16);
         column->addWidget(m_button, 0, Qt::AlignHCenter);
     }
+    column->addStretch(1);
 }
 
 } // namespace HarbrixUI

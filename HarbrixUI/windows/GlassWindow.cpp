@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -17,7 +18,17 @@ namespace HarbrixUI {
 EscapeWindow::EscapeWindow(CloseGate *gate, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_gate(gate)
-{}
+{
+    auto *closeKey = new QShortcut(QKeySequence::Close, this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+}
+
+void EscapeWindow::closeUngated()
+{
+    m_ungated = true;
+    close();
+    m_ungated = false;
+}
 
 void EscapeWindow::keyPressEvent(QKeyEvent *event)
 {
@@ -32,7 +43,7 @@ void EscapeWindow::keyPressEvent(QKeyEvent *event)
 
 void EscapeWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_gate->allows()) {
+    if (!m_ungated && !m_gate->allows()) {
         event->ignore();
         return;
     }
@@ -94,7 +105,7 @@ bool GlassWindow::isVisible() const
 void GlassWindow::close()
 {
     if (m_window)
-        m_window->close();
+        m_window->closeUngated();
 }
 
 void GlassWindow::fitHeight(qreal height)

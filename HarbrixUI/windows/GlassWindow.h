@@ -18,10 +18,11 @@ struct CloseGate
     [[nodiscard]] bool allows() const { return !ask || ask(); }
 };
 
-// The window of a GlassWindow. Every close passes its gate, the one the
-// program asks for included, so a veto holds whoever closes. With
-// closesOnEscape, Escape without Shift, Control, Alt or Meta closes it.
-// Dragging its background moves it.
+// The window of a GlassWindow. The user's closes pass its gate (the title
+// bar, Escape, Ctrl+W, the desktop's close); closeUngated() is the owner's
+// own close, which the gate does not stop: the owner has asked the user
+// itself. With closesOnEscape, Escape without Shift, Control, Alt or Meta
+// closes it. Dragging its background moves it.
 class EscapeWindow final : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
     explicit EscapeWindow(CloseGate *gate, QWidget *parent = nullptr);
 
     bool closesOnEscape = false;
+
+    // Closes without asking the gate.
+    void closeUngated();
 
 signals:
     // The window is closing: its close was allowed.
@@ -42,6 +46,7 @@ protected:
 
 private:
     CloseGate *m_gate;
+    bool m_ungated = false;
 };
 
 // Shows content in a window of the kit's look and keeps the window as tall
@@ -69,7 +74,8 @@ public:
     [[nodiscard]] bool isHosted() const { return m_hosted; }
     [[nodiscard]] QWidget *content() const { return m_content; }
 
-    // Asks the window to close; the close gate may keep it open.
+    // Closes the window without asking the close gate, which stands only
+    // between the user and a close.
     void close();
 
     // Fits the window to a content `height`; called as the content's

@@ -61,7 +61,8 @@ SettingsCard::SettingsCard(const std::optional<QString> &title, QWidget *parent)
     }
     column->addWidget(m_body);
 
-    m_rowsLayout->setContentsMargins(int(horizontalPadding), 0, int(horizontalPadding), 0);
+    const int padding = int(horizontalPadding - glowRoom);
+    m_rowsLayout->setContentsMargins(padding, 0, padding, 0);
     m_rowsLayout->setSpacing(int(hairline));
     card(m_body, Radius::card);
 }
@@ -69,6 +70,9 @@ SettingsCard::SettingsCard(const std::optional<QString> &title, QWidget *parent)
 void SettingsCard::addRow(QWidget *row)
 {
     m_rows.append(row);
+    const QMargins margins = row->contentsMargins();
+    row->setContentsMargins(margins.left() + int(glowRoom), margins.top(), margins.right() + int(glowRoom),
+                            margins.bottom());
     m_rowsLayout->addWidget(row);
 }
 

@@ -38,6 +38,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Margins around the row (room for glows) take no clicks.
+    [[nodiscard]] bool hitButton(const QPoint &pos) const override { return contentsRect().contains(pos); }
     bool event(QEvent *event) override;
 
 private:

@@ -71,6 +71,17 @@ TEST(NotchLayout, SizesAroundTheNotch)
     EXPECT_FALSE(NotchRule::shows(true, false));
 }
 
+TEST(NotchClaim, NamesAreSpelledAsEveryApplicationExpects)
+{
+    EXPECT_EQ(NotchClaim::claimName(), QStringLiteral("com.quelmerid.brimcask.notch.claim"));
+    EXPECT_EQ(NotchClaim::releaseName(), QStringLiteral("com.quelmerid.brimcask.notch.release"));
+    EXPECT_EQ(NotchClaim::queryName(), QStringLiteral("com.quelmerid.brimcask.notch.query"));
+    // Built once: every call gives the same text.
+    EXPECT_EQ(&NotchClaim::claimName(), &NotchClaim::claimName());
+    EXPECT_EQ(NotchClaim::sender(4242), QStringLiteral("4242"));
+    EXPECT_EQ(NotchClaim::sender(-7), QStringLiteral("-7"));
+}
+
 TEST(NotchClaim, AClaimTravelsToOtherApplications)
 {
     Platform::DistributedObserver observer(NotchClaim::claimName());

@@ -6,6 +6,8 @@
 #include "KitStage.h"
 #include "TestAnimationDriver.h"
 
+#include <QAccessibleValueInterface>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -71,6 +73,15 @@ TEST(GlassProgress, ReadsAsAProgressBarNamedByItsTitle)
     EXPECT_EQ(element->role(), QAccessible::ProgressBar);
     EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Copying"));
     EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("25%"));
+    QAccessibleValueInterface *number = element->valueInterface();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->currentValue().toDouble(), 0.25);
+    EXPECT_EQ(number->minimumValue().toDouble(), 0);
+    EXPECT_EQ(number->maximumValue().toDouble(), 1);
+    bar.setValue(3);
+    EXPECT_EQ(number->currentValue().toDouble(), 1) << "clamped as drawn";
+    number->setCurrentValue(0.5);
+    EXPECT_DOUBLE_EQ(bar.value(), 3) << "only shown, never set";
 }
 
 } // namespace

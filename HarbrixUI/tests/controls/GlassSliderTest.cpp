@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -172,6 +173,15 @@ TEST_F(GlassSliderTest, AssistiveTechnologiesReadAndAdjustIt)
     actions->doAction(QAccessibleActionInterface::decreaseAction());
     actions->doAction(QAccessibleActionInterface::decreaseAction());
     EXPECT_DOUBLE_EQ(slider->value(), 3);
+
+    QAccessibleValueInterface *number = element->valueInterface();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->currentValue().toDouble(), 3);
+    EXPECT_EQ(number->minimumValue().toDouble(), 0);
+    EXPECT_EQ(number->maximumValue().toDouble(), 10);
+    EXPECT_EQ(number->minimumStepSize().toDouble(), 3);
+    number->setCurrentValue(7.9); // snapped to the step
+    EXPECT_DOUBLE_EQ(slider->value(), 9);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QAccessibleValueInterface>
+
 #include <gtest/gtest.h>
 
 using namespace HarbrixUI;
@@ -154,6 +156,15 @@ TEST_F(GlassStepperTest, ShownStepperReadsItsValueTextAndAdjusts)
     element->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
     element->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
     EXPECT_EQ(zoom->value(), 90);
+
+    QAccessibleValueInterface *number = element->valueInterface();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->currentValue().toInt(), 90);
+    EXPECT_EQ(number->minimumValue().toInt(), 50);
+    EXPECT_EQ(number->maximumValue().toInt(), 200);
+    EXPECT_EQ(number->minimumStepSize().toInt(), 10);
+    number->setCurrentValue(500);
+    EXPECT_EQ(zoom->value(), 200);
 }
 
 TEST_F(GlassStepperTest, TypedStepperLeavesTheWordsToItsField)
@@ -162,6 +173,7 @@ TEST_F(GlassStepperTest, TypedStepperLeavesTheWordsToItsField)
     EXPECT_TRUE(accessibleOf(width)->actionInterface() == nullptr
                 || accessibleOf(width)->actionInterface()->actionNames().isEmpty());
     EXPECT_EQ(accessibleOf(width->numberField())->text(QAccessible::Name), QStringLiteral("Zoom"));
+    EXPECT_EQ(accessibleOf(width)->valueInterface(), nullptr);
 }
 
 TEST_F(GlassStepperTest, DigitsRollUnlessMotionIsReduced)

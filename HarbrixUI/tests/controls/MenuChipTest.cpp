@@ -14,7 +14,8 @@ using namespace HarbrixUI;
 namespace {
 
 // The menu as lines: "--" for a divider, "# Title" for a header, an item's
-// text with " *" when ticked and " (off)" when it cannot be chosen.
+// text with " *" when it shows the checkmark and " (off)" when it cannot be
+// chosen.
 QStringList lines(QMenu *menu)
 {
     QStringList shown;
@@ -24,7 +25,7 @@ QStringList lines(QMenu *menu)
             continue;
         }
         QString line = action->text();
-        if (action->isChecked())
+        if (!action->icon().isNull())
             line += QStringLiteral(" *");
         if (!action->isEnabled())
             line += QStringLiteral(" (off)");
@@ -46,6 +47,57 @@ TEST(MenuChip, SectionsShowHeadersOnlyWhenTitledAndFilledWithDividersBetween)
                                               QStringLiteral("Medium *"), QStringLiteral("--"),
                                               QStringLiteral("# Large sizes"), QStringLiteral("Large"),
                                               QStringLiteral("Huge (off)")}));
+}
+
+// The columns of an item's row that hold anything but the menu's background.
+QList<int> inkedColumns(const QImage &image, const QRect &row)
+{
+    QList<int> columns;
+    const int y = row.center().y();
+    const QRgb background = image.pixel(row.right() - 2, y);
+    for (int x = row.left() + 2; x < row.right() - 2; ++x) {
+        for (int dy = -4; dy <= 4; ++dy) {
+            const QRgb pixel = image.pixel(x, y + dy);
+            if (qAbs(qGray(pixel) - qGray(background)) > 40) {
+                columns.append(x);
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+TEST(MenuChip, DrawsADividerForAnEmptyFirstSectionAndPlainUnchosenItems)
+{
+    KitStage stage;
+    const QStringList sizes{QStringLiteral("Small"), QStringLiteral("Medium")};
+    MenuChip withEmpty(QStringLiteral("Size"), {{QStringLiteral("Empty"), {}}, {std::nullopt, sizes}}, 0, {});
+    MenuChip plain(QStringLiteral("Size"), {{std::nullopt, sizes}}, 0, {});
+    std::unique_ptr<QMenu> dividedMenu(withEmpty.makeMenu(&stage.root));
+    std::unique_ptr<QMenu> plainMenu(plain.makeMenu(&stage.root));
+    EXPECT_GT(dividedMenu->sizeHint().height(), plainMenu->sizeHint().height()) << "the divider takes its room";
+    dividedMenu->resize(dividedMenu->sizeHint());
+    const QImage divided = dividedMenu->grab().toImage();
+    const QRect divider = dividedMenu->actionGeometry(dividedMenu->actions().at(0));
+    const QRect firstItem = dividedMenu->actionGeometry(dividedMenu->actions().at(1));
+    ASSERT_GT(divider.height(), 0);
+    EXPECT_GT(firstItem.top(), 1) << "the divider stands apart from the frame";
+    EXPECT_NE(divided.pixel(divider.center()), divided.pixel(firstItem.right() - 2, firstItem.top() + 1));
+
+    plainMenu->resize(plainMenu->sizeHint());
+    const QImage image = plainMenu->grab().toImage();
+    const QRect chosen = plainMenu->actionGeometry(plainMenu->actions().at(0));
+    const QRect other = plainMenu->actionGeometry(plainMenu->actions().at(1));
+    const QList<int> chosenInk = inkedColumns(image, chosen);
+    const QList<int> otherInk = inkedColumns(image, other);
+    ASSERT_FALSE(chosenInk.isEmpty());
+    ASSERT_FALSE(otherInk.isEmpty());
+    // The checkmark stands left of the text; the unchosen row has nothing there.
+    EXPECT_LT(chosenInk.first(), otherInk.first());
+    int markEnd = chosenInk.first();
+    while (chosenInk.contains(markEnd + 1) || chosenInk.contains(markEnd + 2))
+        ++markEnd;
+    EXPECT_GT(otherInk.first(), markEnd);
 }
 
 TEST(MenuChip, ChoosingAValueSetsItAndTheChipShowsIt)

@@ -42,6 +42,9 @@ TEST_P(TickBoxStates, ReadTheirStateAndAreSelectedOnlyWhenTicked)
     EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Photos"));
     EXPECT_EQ(element->text(QAccessible::Value), QString::fromUtf8(c.value));
     EXPECT_EQ(element->state().selected, c.selected);
+    EXPECT_TRUE(element->state().checkable);
+    EXPECT_EQ(element->state().checked, c.state == TickState::on);
+    EXPECT_EQ(element->state().checkStateMixed, c.state == TickState::mixed);
 }
 
 INSTANTIATE_TEST_SUITE_P(TickBox, TickBoxStates,

@@ -136,28 +136,46 @@ TEST_F(GlassWindowTest, ClosingRunsOnCloseOnceAndAShowBuildsAgainInTheSameWindow
     EXPECT_EQ(closed, 1);
 }
 
-TEST_F(GlassWindowTest, AVetoHoldsForEveryWayOfClosing)
+TEST_F(GlassWindowTest, AVetoHoldsForEveryWayTheUserCloses)
 {
     GlassWindow owner(false, true);
     bool allow = false;
     int closed = 0;
     show(owner, QStringLiteral("Export"), [&closed] { ++closed; }, [&allow] { return allow; });
 
-    owner.close();
     QTest::keyClick(owner.window(), Qt::Key_Escape);
+    QTest::keyClick(owner.window(), Qt::Key_W, Qt::ControlModifier);
     QCloseEvent fromTheTitleBar;
     QCoreApplication::sendEvent(owner.window(), &fromTheTitleBar);
     EXPECT_TRUE(owner.isVisible());
     EXPECT_EQ(closed, 0);
 
-    // The veto stays for later showings that bring none of their own.
-    show(owner);
-    owner.close();
-    EXPECT_TRUE(owner.isVisible());
     allow = true;
+    QTest::keyClick(owner.window(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(owner.isVisible());
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(GlassWindowTest, TheOwnersCloseIsNotVetoed)
+{
+    GlassWindow owner(false, true);
+    int asked = 0;
+    int closed = 0;
+    show(owner, QStringLiteral("Export"), [&closed] { ++closed; }, [&asked] {
+        ++asked;
+        return false;
+    });
+
     owner.close();
     EXPECT_FALSE(owner.isVisible());
     EXPECT_EQ(closed, 1);
+    EXPECT_EQ(asked, 0);
+
+    // The veto stays for later showings that bring none of their own.
+    show(owner);
+    QTest::keyClick(owner.window(), Qt::Key_Escape);
+    EXPECT_TRUE(owner.isVisible());
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(GlassWindowTest, EscapeClosesOnlyWithoutModifiersAndOnlyWhenAsked)

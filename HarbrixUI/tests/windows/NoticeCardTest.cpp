@@ -210,6 +210,25 @@ TEST(EmptyState, WithoutAnActionItHasNoButtonAndItsLineWrapsWithin340)
     EXPECT_EQ(accessibleOf(bare->titleText())->role(), QAccessible::Heading);
 }
 
+TEST(EmptyState, IsACompactColumnCentredInATallArea)
+{
+    KitStage stage(Appearance::light, {800, 700});
+    auto *empty = stage.place(new EmptyState(QStringLiteral("globe"), QStringLiteral("No apps yet"),
+                                             QStringLiteral("Make one."), EmptyState::Action{QStringLiteral("Browse"), {}},
+                                             true),
+                              QRect(0, 0, 800, 700));
+    QCoreApplication::processEvents();
+    const QRect title = empty->titleText()->geometry();
+    const QRect line = empty->lineText()->geometry();
+    const QRect button = empty->button()->geometry();
+    EXPECT_EQ(title.height(), empty->titleText()->heightForWidth(title.width()));
+    EXPECT_EQ(line.height(), empty->lineText()->heightForWidth(line.width()));
+    EXPECT_EQ(line.top() - title.bottom() - 1, 4);
+    EXPECT_EQ(button.top() - line.bottom() - 1, 16);
+    const int top = title.top() - 8 - 96;
+    EXPECT_NEAR(top, 700 - button.bottom() - 1, 1) << "as much room above as below";
+}
+
 } // namespace
 
 namespace {

@@ -55,6 +55,30 @@ TEST(SettingsCard, HairlinesStandOnlyBetweenRows)
     }
 }
 
+TEST(SettingsCard, AGlowAtARowsTrailingEdgeIsNotCut)
+{
+    // The same card with its switch off and on: the glow of the switch that
+    // is on shows in the card's padding beside the switch.
+    QImage images[2];
+    QRect track;
+    for (const bool on : {false, true}) {
+        KitStage stage(Appearance::dark, {400, 120});
+        auto *card = new SettingsCard(std::nullopt);
+        auto *row = new SettingsSwitch(QStringLiteral("Open at login"), std::nullopt, on);
+        card->addRow(row);
+        lay(stage, card);
+        track = row->glowSwitch()->geometry().translated(row->mapTo(&stage.root, QPoint()));
+        images[on] = stage.render();
+
+        // The row keeps its place in the padding and takes no clicks there.
+        EXPECT_EQ(track.right() + 1 + 16, stage.root.width() - 30);
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 4, row->height() / 2));
+        EXPECT_EQ(row->isChecked(), on);
+    }
+    const QPoint beside(track.right() + 4, track.center().y() + 2);
+    EXPECT_NE(images[0].pixel(beside), images[1].pixel(beside));
+}
+
 TEST(SettingsCard, AHiddenRowLeavesNoGapAndNoLine)
 {
     KitStage stage;
