@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HarbrixUI/flows/Binding.h"
+#include "HarbrixUI/motion/Binding.h"
 #include "HarbrixUI/flows/FlowArea.h"
 
 #include <QHash>

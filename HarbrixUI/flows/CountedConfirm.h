@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HarbrixUI/flows/Binding.h"
+#include "HarbrixUI/motion/Binding.h"
 
 #include <QString>
 #include <QUuid>

@@ -17,8 +17,10 @@
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Backdrop.h"
 #include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/motion/BreathingShape.h"
+#include "HarbrixUI/motion/DockFlight.h"
 #include "HarbrixUI/motion/FlowDashes.h"
 #include "HarbrixUI/motion/MotionClock.h"
 #include "HarbrixUI/motion/PulseDot.h"
@@ -31,6 +33,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
@@ -172,6 +175,17 @@ QWidget *motionSheet(Appearance appearance)
     auto *rolling = new RollingNumber(41, QStringLiteral("41"), Font::statNumber(), Ink::primary());
     row->addWidget(rolling, 0, Qt::AlignVCenter);
     row->addStretch();
+
+    row = line(column, QStringLiteral("Dock flights, held at a third and at two thirds of the way"));
+    QWidget *sky = area(QStringLiteral("Into the tile"), 120);
+    for (const double at : {1.0 / 3, 2.0 / 3}) {
+        auto *held = new DockFlights::Flights(
+            {DockFlight(QRectF(40, 50, 44, 44), QRectF(600, 40, 40, 32), QStringLiteral("icon"), false)}, sky);
+        dockFlights(sky, held, at, [root](QPainter &painter, const DockFlight &, const QRectF &box) {
+            painter.fillPath(Shapes::rounded(box, Radius::chip), accentOf(root).gradient(box, appearanceOf(root)));
+        });
+    }
+    row->addWidget(sky, 1);
 
     column->addStretch();
     shownAt(root, clock, 760, 0.3);

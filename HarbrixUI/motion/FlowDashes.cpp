@@ -28,7 +28,7 @@ std::optional<Loop> dashLoop(double cyclesPerSecond)
 {
     if (cyclesPerSecond <= 0)
         return std::nullopt;
-    return marching(1 / cyclesPerSecond, dashOn + dashOff, 60);
+    return marching(1 / cyclesPerSecond, dashOn + dashOff, 30);
 }
 
 // A pen with a dash pattern in points; Qt counts dashes in line widths.

@@ -33,7 +33,7 @@ struct Loop
     bool autoreverses = false;
     TimingCurve curve = linear();
     // The most frames a second the drawing is redrawn while it loops.
-    int framesPerSecond = 60;
+    int framesPerSecond = 30;
 
     [[nodiscard]] static constexpr TimingCurve linear() { return {0, 0, 1, 1}; }
     [[nodiscard]] static double rest(Property property);
