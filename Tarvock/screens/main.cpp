@@ -18,6 +18,7 @@
 #include "SiteAppCore/record/AppSpec.h"
 #include "SiteAppCore/record/MadeBy.h"
 #include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/screens/SettingsScreens.h"
 #include "Tarvock/windows/AppIconView.h"
 #include "Tarvock/windows/MainView.h"
 #include "Tarvock/windows/PlateView.h"
@@ -230,5 +231,5 @@ int main(int argc, char **argv)
             }
         }
     }
-    return 0;
+    return Screens::renderSettings(folder, err) ? 0 : 1;
 }

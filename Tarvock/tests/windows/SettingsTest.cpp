@@ -1,0 +1,185 @@
+#include "HarbrixKit/config/OwnerConfig.h"
+#include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixUI/controls/ChipPicker.h"
+#include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/frame/AboutSettingsTab.h"
+#include "HarbrixUI/frame/AppContext.h"
+#include "HarbrixUI/frame/DiagnosticsSheet.h"
+#include "HarbrixUI/frame/GeneralSettingsTab.h"
+#include "SiteAppCore/record/TarvockWords.h"
+#include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/model/Updater.h"
+#include "Tarvock/windows/AppsFolderCard.h"
+#include "Tarvock/windows/ChooseFolder.h"
+#include "Tarvock/windows/SettingsRoot.h"
+
+#include "MadeAppsFolder.h"
+
+#include <QAbstractButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Tarvock;
+using namespace Tarvock::Testing;
+using HarbrixUI::SettingsTab;
+namespace Words = SiteAppCore::TarvockWords;
+
+namespace {
+
+const QString appId = QStringLiteral("com.quelmerid.harbrix.tarvock");
+
+TarvockModel::Gallery someGallery()
+{
+    SiteAppCore::GalleryPack pack;
+    pack.version = 2;
+    return {pack, QStringLiteral("/nowhere")};
+}
+
+class Controller : public UpdateController
+{
+public:
+    bool canCheck() const override { return true; }
+    void checkForUpdates() override { ++checks; }
+    int checks = 0;
+};
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    SettingsTest()
+    {
+        calls.openPanel = [this](const HarbrixUI::OpenAsk &ask) {
+            asks.append(ask);
+            return answer;
+        };
+        model = std::make_unique<TarvockModel>(place.builder(), apps, loopbackLookup(), calls, std::nullopt,
+                                               place.defaults);
+    }
+
+    HarbrixUI::AppContext context{appId, HarbrixKit::AccentPair::tarvock(), HarbrixKit::OwnerConfig(), {}, false};
+    MadeAppsFolder place;
+    const QString apps = place.path(QStringLiteral("Apps"));
+    HarbrixUI::MacCalls calls;
+    QList<HarbrixUI::OpenAsk> asks;
+    QList<QUrl> answer;
+    std::unique_ptr<TarvockModel> model;
+    Updater idle{HarbrixKit::OwnerConfig(), [] { return nullptr; }};
+};
+
+} // namespace
+
+TEST_F(SettingsTest, AboutLineFollowsBlockListAndGallery)
+{
+    const QString tagline = Words::tagline();
+    EXPECT_EQ(SettingsRoot::aboutText(*model, 0), tagline);
+    model->setGallery(someGallery());
+    EXPECT_EQ(SettingsRoot::aboutText(*model, 0), tagline + u'\n' + Words::siteNamesNotice());
+    EXPECT_EQ(SettingsRoot::aboutText(*model, 7),
+              tagline + QStringLiteral("\nBlock list version 7\n") + Words::siteNamesNotice());
+    model->setGallery(std::nullopt);
+    EXPECT_EQ(SettingsRoot::aboutText(*model, 7), tagline + QStringLiteral("\nBlock list version 7"));
+}
+
+TEST_F(SettingsTest, GalleryArrivingWhileOpenAddsTheNotice)
+{
+    SettingsRoot root(context, model.get(), &idle);
+    HarbrixUI::setMacCalls(&root, calls);
+    const auto shows = [&root] { return root.aboutTab()->shownTexts().join(u'\n'); };
+    EXPECT_FALSE(shows().contains(Words::siteNamesNotice()));
+    model->setGallery(someGallery());
+    EXPECT_TRUE(shows().contains(Words::siteNamesNotice()));
+    EXPECT_EQ(root.pages()->count(), 2);
+}
+
+TEST_F(SettingsTest, TabIsKeptAndAStrangeValueMeansGeneral)
+{
+    const QString key = QString::fromLatin1(HarbrixUI::SettingsTabs::storageKey);
+    {
+        SettingsRoot root(context, model.get(), &idle);
+        EXPECT_EQ(root.tab(), SettingsTab::general);
+        root.picker()->chip(1)->click();
+        EXPECT_EQ(context.defaults().value(key).toString(), QStringLiteral("about"));
+    }
+    {
+        SettingsRoot again(context, model.get(), &idle);
+        EXPECT_EQ(again.tab(), SettingsTab::about);
+        EXPECT_EQ(again.pages()->currentWidget(), again.aboutTab());
+        // A new About tab for a new gallery stays the one shown.
+        model->setGallery(someGallery());
+        EXPECT_EQ(again.pages()->currentWidget(), again.aboutTab());
+        EXPECT_EQ(again.tab(), SettingsTab::about);
+    }
+    context.defaults().setValue(key, QStringLiteral("privacy"));
+    SettingsRoot strange(context, model.get(), &idle);
+    EXPECT_EQ(strange.tab(), SettingsTab::general);
+    EXPECT_EQ(strange.pages()->currentWidget(), strange.generalTab());
+}
+
+TEST_F(SettingsTest, UpdatesStateComesFromTheDriver)
+{
+    SettingsRoot unset(context, model.get(), &idle);
+    EXPECT_FALSE(unset.updates().configured);
+    EXPECT_FALSE(unset.updates().canCheck);
+    unset.updates().check(); // does nothing without a framework
+    EXPECT_FALSE(unset.generalTab()->checkButton()->isEnabled());
+
+    Controller *controller = nullptr;
+    HarbrixKit::OwnerConfig config(QVariantMap{{QStringLiteral("SUFeedURL"), QStringLiteral("https://u.example/f.xml")},
+                                               {QStringLiteral("SUPublicEDKey"), QStringLiteral("a2V5")}});
+    Updater started(config, [&controller] {
+        auto made = std::make_unique<Controller>();
+        controller = made.get();
+        return made;
+    });
+    QTest::qWait(10);
+    SettingsRoot root(context, model.get(), &started);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(root.updates().configured);
+    EXPECT_TRUE(root.updates().canCheck);
+    root.generalTab()->checkButton()->click();
+    EXPECT_EQ(controller->checks, 1);
+}
+
+TEST_F(SettingsTest, ChoosingAFolderMovesTheAppsFolder)
+{
+    const QString other = place.path(QStringLiteral("Elsewhere"));
+    QDir().mkpath(other);
+    SettingsRoot root(context, model.get(), &idle);
+    HarbrixUI::setMacCalls(&root, calls);
+    AppsFolderCard *card = root.foldersCard();
+    EXPECT_EQ(card->nameText()->text(), QStringLiteral("Apps"));
+
+    card->chooseButton()->click(); // cancelled
+    ASSERT_EQ(asks.size(), 1);
+    EXPECT_TRUE(asks[0].folders);
+    EXPECT_TRUE(asks[0].canCreateFolders);
+    EXPECT_EQ(asks[0].start, QUrl::fromLocalFile(apps));
+    EXPECT_EQ(model->folder(), apps);
+
+    answer = {QUrl::fromLocalFile(other)};
+    card->chooseButton()->click();
+    EXPECT_EQ(model->folder(), other);
+    EXPECT_EQ(model->earlierFolders(), QStringList{apps});
+    EXPECT_EQ(card->nameText()->text(), QStringLiteral("Elsewhere"));
+}
+
+TEST_F(SettingsTest, FolderChooserAnswersWithTheFirstChoiceOrNothing)
+{
+    QWidget from;
+    HarbrixUI::setMacCalls(&from, calls);
+    EXPECT_EQ(chooseFolder(&from, std::nullopt), std::nullopt);
+    EXPECT_EQ(asks.at(0).start, std::nullopt);
+    answer = {QUrl::fromLocalFile(QStringLiteral("/tmp/a")), QUrl::fromLocalFile(QStringLiteral("/tmp/b"))};
+    EXPECT_EQ(chooseFolder(&from, std::nullopt), QUrl::fromLocalFile(QStringLiteral("/tmp/a")));
+}
+
+TEST(AppsFolderName, IsTheFolderNameTheFileManagerShows)
+{
+    EXPECT_EQ(AppsFolderCard::folderName(QStringLiteral("/home/kim/Applications/Tarvock")), QStringLiteral("Tarvock"));
+    EXPECT_EQ(AppsFolderCard::folderName(QStringLiteral("/home/kim/Apps/")), QStringLiteral("Apps"));
+    EXPECT_EQ(AppsFolderCard::folderName(QStringLiteral("/")), QStringLiteral("/"));
+}

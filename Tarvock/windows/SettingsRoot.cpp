@@ -1,0 +1,131 @@
+#include "Tarvock/windows/SettingsRoot.h"
+
+#include "HarbrixKit/text/Copy.h"
+#include "HarbrixUI/controls/ChipPicker.h"
+#include "HarbrixUI/frame/AboutSettingsTab.h"
+#include "HarbrixUI/frame/AppContext.h"
+#include "HarbrixUI/frame/DiagnosticsSheet.h"
+#include "HarbrixUI/frame/GeneralSettingsTab.h"
+#include "HarbrixUI/look/Tokens.h"
+#include "SiteAppCore/record/TarvockWords.h"
+#include "Tarvock/model/PackChecks.h"
+#include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/model/Updater.h"
+#include "Tarvock/windows/AppsFolderCard.h"
+
+#include <QSettings>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace Tarvock {
+
+namespace {
+
+using HarbrixUI::SettingsTab;
+namespace Words = SiteAppCore::TarvockWords;
+namespace Copy = HarbrixKit::Copy;
+
+int indexOf(SettingsTab tab)
+{
+    return tab == SettingsTab::about ? 1 : 0;
+}
+
+SettingsTab storedTab(const QSettings &defaults)
+{
+    const QString raw = defaults.value(QString::fromLatin1(HarbrixUI::SettingsTabs::storageKey)).toString();
+    return HarbrixUI::SettingsTabs::fromRawValue(raw).value_or(SettingsTab::general);
+}
+
+} // namespace
+
+SettingsRoot::SettingsRoot(const HarbrixUI::AppContext &context, TarvockModel *model, Updater *updater,
+                           QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_model(model)
+    , m_updater(updater)
+    , m_tab(storedTab(context.defaults()))
+    , m_picker(new HarbrixUI::ChipPicker(Copy::Settings::tabGeneral(),
+                                         {Copy::Settings::tabGeneral(), Copy::Settings::tabAbout()}))
+    , m_pages(new QStackedWidget)
+{
+    setFixedWidth(width);
+    auto *column = new QVBoxLayout(this);
+    const int edge = int(HarbrixUI::Space::panel);
+    column->setContentsMargins(edge, edge, edge, edge);
+    column->setSpacing(int(HarbrixUI::Space::l));
+    column->addWidget(m_picker, 0, Qt::AlignHCenter);
+    column->addWidget(m_pages);
+
+    m_folders = new AppsFolderCard(model);
+    m_general = new HarbrixUI::GeneralSettingsTab(updates(), false, m_folders);
+    m_pages->addWidget(m_general);
+    rebuildAbout();
+    m_picker->setSelectedIndex(indexOf(m_tab));
+    showPage();
+
+    connect(m_picker, &HarbrixUI::ChipPicker::selectedIndexChanged, this,
+            [this](int index) { setTab(index == 1 ? SettingsTab::about : SettingsTab::general); });
+    if (updater)
+        connect(updater, &Updater::canCheckChanged, this, [this] { m_general->setUpdates(updates()); });
+    connect(model, &TarvockModel::galleryChanged, this, &SettingsRoot::rebuildAbout);
+}
+
+void SettingsRoot::setTab(SettingsTab tab)
+{
+    m_picker->setSelectedIndex(indexOf(tab));
+    showPage();
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    m_context.defaults().setValue(QString::fromLatin1(HarbrixUI::SettingsTabs::storageKey),
+                                  HarbrixUI::SettingsTabs::rawValue(tab));
+}
+
+HarbrixUI::UpdatesState SettingsRoot::updates() const
+{
+    HarbrixUI::UpdatesState state;
+    if (!m_updater)
+        return state;
+    state.configured = m_updater->controller() != nullptr;
+    state.canCheck = m_updater->canCheck();
+    state.check = m_updater->checkAction();
+    return state;
+}
+
+QString SettingsRoot::aboutText(const TarvockModel &model, qint64 blockListVersion)
+{
+    QString text = Words::tagline();
+    if (blockListVersion >= 1)
+        text += u'\n' + Words::blockListVersion(blockListVersion);
+    if (model.gallery())
+        text += u'\n' + Words::siteNamesNotice();
+    return text;
+}
+
+// The About tab takes its line when made, so a new gallery makes it again.
+void SettingsRoot::rebuildAbout()
+{
+    auto *about = new HarbrixUI::AboutSettingsTab(m_context, aboutText(*m_model, PackChecks::blockListVersion()),
+                                                  std::nullopt, true, {});
+    m_pages->insertWidget(1, about);
+    if (m_about) {
+        m_pages->removeWidget(m_about);
+        m_about->deleteLater();
+    }
+    m_about = about;
+    showPage();
+}
+
+// Only the page on show counts for the size, so the window's height follows it.
+void SettingsRoot::showPage()
+{
+    m_pages->setCurrentIndex(indexOf(m_tab));
+    for (int index = 0; index < m_pages->count(); ++index) {
+        const auto policy = index == m_pages->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        m_pages->widget(index)->setSizePolicy(policy, policy);
+    }
+    m_pages->updateGeometry();
+}
+
+} // namespace Tarvock
