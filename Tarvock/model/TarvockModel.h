@@ -236,6 +236,15 @@ public:
     // Asks every running copy of the app to quit and polls up to 30 times,
     // 0.1 s apart; true when every copy ended. False at once when none runs.
     QFuture<bool> quitAndWait(const SiteAppCore::MadeApp &app);
+    // True when the app ran and quit, false when it was not running; absent
+    // when it did not quit, with the problem line set.
+    QFuture<std::optional<bool>> quitIfRunning(const SiteAppCore::MadeApp &app);
+
+    // Clearing website data and moving to the Trash: `ask` measures the
+    // app's website data and raises the question, `confirmAsk` carries it out.
+    QFuture<void> ask(Ask::Kind kind, const SiteAppCore::MadeApp &app);
+    QFuture<void> confirmAsk();
+
     // Asked to run after an app is made: the template's rule-store helper.
     std::function<void()> ruleHelper;
 

@@ -1,0 +1,162 @@
+#include "Tarvock/model/TarvockModel.h"
+
+#include "SiteAppCore/record/TarvockWords.h"
+#include "SiteAppCore/tests/RecordingFiles.h"
+
+#include "MadeAppsFolder.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Tarvock;
+using namespace Tarvock::Testing;
+using SiteAppCore::MadeApp;
+using Kind = TarvockModel::Ask::Kind;
+namespace Words = SiteAppCore::TarvockWords;
+
+namespace {
+
+template<typename T>
+bool settled(const QFuture<T> &future)
+{
+    return QTest::qWaitFor([&] { return future.isFinished(); }, 20000);
+}
+
+class ClearingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SiteAppCore::AppBuilder builder = place.builder();
+        builder.files = files;
+        HarbrixUI::MacCalls calls;
+        calls.open = [this](const QUrl &url) { opened.append(url.toLocalFile()); };
+        model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), calls, std::nullopt, place.defaults);
+        place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"));
+        model->reload();
+        EXPECT_EQ(model->apps().size(), 1);
+        mail = model->apps().value(0);
+        cookies = place.support + QStringLiteral("/Cookies/") + mail.bundleId + QStringLiteral(".binarycookies");
+        writeFile(cookies, QByteArray(5000, 'c'));
+    }
+
+    // The app runs as pid 4711 and quits when asked, or never.
+    void running(bool quits)
+    {
+        model->setProcesses({[this](const QString &bundle) {
+                                 return bundle == mail.bundle && !ended ? QList<qint64>{4711} : QList<qint64>();
+                             },
+                             [this, quits](qint64) { ended = quits; },
+                             [this](qint64) { return !ended; }});
+        model->runningChanged(mail.bundleId, 4711, true);
+    }
+
+    void confirm(Kind kind)
+    {
+        ASSERT_TRUE(settled(model->ask(kind, mail)));
+        ASSERT_TRUE(settled(model->confirmAsk()));
+    }
+
+    MadeAppsFolder place;
+    const QString apps = place.path(QStringLiteral("Apps"));
+    std::shared_ptr<SiteAppCore::RecordingFiles> files = std::make_shared<SiteAppCore::RecordingFiles>();
+    std::unique_ptr<TarvockModel> model;
+    MadeApp mail;
+    QString cookies;
+    QStringList opened;
+    bool ended = false;
+};
+
+} // namespace
+
+TEST_F(ClearingTest, AskingMeasuresTheWebsiteData)
+{
+    ASSERT_TRUE(settled(model->ask(Kind::clear, mail)));
+    ASSERT_TRUE(model->asking().has_value());
+    EXPECT_EQ(model->asking()->kind, Kind::clear);
+    EXPECT_EQ(model->asking()->app, mail);
+    EXPECT_GE(model->asking()->size, 5000);
+
+    QFile::remove(cookies);
+    ASSERT_TRUE(settled(model->ask(Kind::trash, mail)));
+    EXPECT_EQ(model->asking()->size, 0);
+}
+
+TEST_F(ClearingTest, ConfirmingWithNoQuestionDoesNothing)
+{
+    ASSERT_TRUE(settled(model->confirmAsk()));
+    EXPECT_TRUE(QFileInfo::exists(cookies));
+    EXPECT_TRUE(files->calls().isEmpty());
+}
+
+TEST_F(ClearingTest, ClearingOpensAgainOnlyAnAppThatWasQuitForIt)
+{
+    confirm(Kind::clear);
+    EXPECT_EQ(model->asking(), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(cookies));
+    EXPECT_TRUE(opened.isEmpty());
+
+    writeFile(cookies, "again");
+    running(true);
+    confirm(Kind::clear);
+    EXPECT_FALSE(QFileInfo::exists(cookies));
+    EXPECT_EQ(opened, QStringList{mail.bundle});
+    EXPECT_EQ(model->makeProblem(), std::nullopt);
+}
+
+TEST_F(ClearingTest, AnAppThatDoesNotQuitKeepsEverything)
+{
+    running(false);
+    confirm(Kind::clear);
+    EXPECT_EQ(model->makeProblem(), Words::didntQuit(QStringLiteral("Mail")));
+    EXPECT_TRUE(QFileInfo::exists(cookies));
+    EXPECT_TRUE(opened.isEmpty());
+
+    confirm(Kind::trash);
+    EXPECT_TRUE(QFileInfo::exists(mail.bundle));
+}
+
+TEST_F(ClearingTest, AFailedClearingIsToldAndTheQuitAppStillComesBack)
+{
+    files->failOn(QStringLiteral("remove"), QStringLiteral(".binarycookies"));
+    running(true);
+    confirm(Kind::clear);
+    EXPECT_EQ(model->makeProblem(), Words::makeFailed(Words::cantWrite()));
+    EXPECT_EQ(opened, QStringList{mail.bundle});
+}
+
+TEST_F(ClearingTest, TrashLeavesTheEditorAndKeepsLogins)
+{
+    running(true);
+    model->beginEditing(mail);
+    ASSERT_NE(model->editing(), std::nullopt);
+    confirm(Kind::trash);
+    EXPECT_FALSE(QFileInfo::exists(mail.bundle));
+    EXPECT_TRUE(model->apps().isEmpty());
+    EXPECT_EQ(model->editing(), std::nullopt);
+    EXPECT_TRUE(QFileInfo::exists(cookies));
+    // A trashed app is never reopened.
+    EXPECT_TRUE(opened.isEmpty());
+
+}
+
+TEST_F(ClearingTest, TrashWithLoginsTickedRemovesTheWebsiteData)
+{
+    model->setTrashLogins(true);
+    confirm(Kind::trash);
+    EXPECT_EQ(model->makeProblem(), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(mail.bundle));
+    EXPECT_FALSE(QFileInfo::exists(cookies));
+}
+
+TEST_F(ClearingTest, AFailedTrashMoveIsToldAndTheAppStays)
+{
+    files->failOn(QStringLiteral("trash"), QStringLiteral(".app"));
+    files->failOn(QStringLiteral("remove"), QStringLiteral(".app"));
+    confirm(Kind::trash);
+    EXPECT_EQ(model->makeProblem(), Words::makeFailed(Words::cantWrite()));
+    EXPECT_TRUE(QFileInfo::exists(mail.bundle));
+    EXPECT_EQ(model->apps().size(), 1);
+}
