@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HarbrixUI/controls/AccessibleControl.h"
+#include "HarbrixUI/look/AccessibleControl.h"
 #include "HarbrixUI/look/Appearance.h"
 #include "HarbrixUI/look/Shadow.h"
 

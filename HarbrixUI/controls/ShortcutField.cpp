@@ -4,7 +4,7 @@
 #include "HarbrixUI/controls/HotKeys.h"
 #include "HarbrixUI/controls/KeyCodes.h"
 #include "HarbrixUI/controls/SymbolButton.h"
-#include "HarbrixUI/frame/KeyboardLayout.h"
+#include "HarbrixUI/controls/KeyboardLayout.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Fonts.h"

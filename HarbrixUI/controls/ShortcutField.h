@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HarbrixKit/models/Shortcut.h"
-#include "HarbrixUI/controls/AccessibleControl.h"
+#include "HarbrixUI/look/AccessibleControl.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HarbrixUI/controls/AccessibleControl.h"
+#include "HarbrixUI/look/AccessibleControl.h"
 #include "HarbrixUI/look/DynamicColor.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HarbrixKit/models/TickState.h"
-#include "HarbrixUI/controls/AccessibleControl.h"
+#include "HarbrixUI/look/AccessibleControl.h"
 
 #include <QAbstractButton>
 

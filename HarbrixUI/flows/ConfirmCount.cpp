@@ -1,6 +1,6 @@
 #include "HarbrixUI/flows/ConfirmCount.h"
 
-#include "HarbrixUI/controls/AccessibleControl.h"
+#include "HarbrixUI/look/AccessibleControl.h"
 #include "HarbrixUI/flows/ConfirmSheet.h"
 #include "HarbrixUI/look/Shadow.h"
 #include "HarbrixUI/look/Shapes.h"

@@ -1,8 +1,8 @@
 #include "HarbrixUI/flows/DoneCard.h"
 
 #include "HarbrixKit/text/Copy.h"
-#include "HarbrixUI/controls/AccessibleControl.h"
-#include "HarbrixUI/controls/CheckDraw.h"
+#include "HarbrixUI/look/AccessibleControl.h"
+#include "HarbrixUI/motion/CheckDraw.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/flows/TextButton.h"

@@ -1,6 +1,6 @@
 #include "HarbrixUI/frame/KeyGrabber.h"
 
-#include "HarbrixUI/frame/X11Keys.h"
+#include "HarbrixUI/controls/X11Keys.h"
 
 #include <QHash>
 #include <QSocketNotifier>

@@ -1,7 +1,7 @@
 #include "HarbrixUI/frame/PermissionStep.h"
 
 #include "HarbrixKit/text/Copy.h"
-#include "HarbrixUI/controls/AccessibleControl.h"
+#include "HarbrixUI/look/AccessibleControl.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Accent.h"

@@ -18,11 +18,11 @@
 #include "HarbrixUI/windows/Card.h"
 #include "HarbrixUI/controls/RowIconButton.h"
 #include "HarbrixUI/look/Symbol.h"
-#include "HarbrixUI/windows/MenuBarIconCard.h"
+#include "HarbrixUI/frame/MenuBarIconCard.h"
 #include "HarbrixUI/windows/OverflowToolRow.h"
 #include "HarbrixUI/windows/SectionLabel.h"
 #include "HarbrixUI/windows/StatusGlyph.h"
-#include "HarbrixUI/windows/StandardMenus.h"
+#include "HarbrixUI/frame/StandardMenus.h"
 #include "HarbrixUI/windows/SuggestionCard.h"
 
 #include <QHBoxLayout>

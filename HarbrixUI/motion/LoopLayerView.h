@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HarbrixUI/controls/AccessibleControl.h"
+#include "HarbrixUI/look/AccessibleControl.h"
 #include "HarbrixUI/motion/ClockTimer.h"
 #include "HarbrixUI/motion/Loop.h"
 

@@ -1,7 +1,7 @@
 #include "HarbrixUI/motion/StateSymbol.h"
 
 #include "HarbrixKit/models/MotionSpec.h"
-#include "HarbrixUI/controls/CheckDraw.h"
+#include "HarbrixUI/motion/CheckDraw.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Fonts.h"

@@ -1,6 +1,6 @@
 #include "HarbrixUI/windows/EmptyState.h"
 
-#include "HarbrixUI/controls/AccessibleControl.h"
+#include "HarbrixUI/look/AccessibleControl.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Accent.h"

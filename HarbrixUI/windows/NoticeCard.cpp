@@ -2,7 +2,7 @@
 
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/Announce.h"
-#include "HarbrixUI/controls/CheckDraw.h"
+#include "HarbrixUI/motion/CheckDraw.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Accent.h"

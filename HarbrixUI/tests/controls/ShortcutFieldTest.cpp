@@ -2,7 +2,7 @@
 
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/SymbolButton.h"
-#include "HarbrixUI/frame/KeyboardLayout.h"
+#include "HarbrixUI/controls/KeyboardLayout.h"
 
 #include "KitStage.h"
 #include "RecordingHotKeys.h"

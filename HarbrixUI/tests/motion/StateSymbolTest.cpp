@@ -1,4 +1,4 @@
-#include "HarbrixUI/controls/CheckDraw.h"
+#include "HarbrixUI/motion/CheckDraw.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/motion/StateSymbol.h"

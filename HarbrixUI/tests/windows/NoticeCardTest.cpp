@@ -1,7 +1,7 @@
 #include "HarbrixUI/windows/NoticeCard.h"
 
 #include "HarbrixUI/controls/Announce.h"
-#include "HarbrixUI/controls/CheckDraw.h"
+#include "HarbrixUI/motion/CheckDraw.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"

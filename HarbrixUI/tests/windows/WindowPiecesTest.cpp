@@ -1,6 +1,6 @@
 #include "HarbrixUI/controls/RowIconButton.h"
 #include "HarbrixUI/frame/MacCalls.h"
-#include "HarbrixUI/windows/MenuBarIconCard.h"
+#include "HarbrixUI/frame/MenuBarIconCard.h"
 #include "HarbrixUI/windows/OnScreen.h"
 #include "HarbrixUI/windows/OverflowToolRow.h"
 #include "HarbrixUI/windows/SettingsSwitch.h"

@@ -1,4 +1,4 @@
-#include "HarbrixUI/windows/StandardMenus.h"
+#include "HarbrixUI/frame/StandardMenus.h"
 
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/FindRequest.h"

@@ -1,4 +1,4 @@
-#include "HarbrixUI/frame/KeyboardLayout.h"
+#include "HarbrixUI/controls/KeyboardLayout.h"
 
 #include "XServer.h"
 

@@ -1,4 +1,4 @@
-#include "HarbrixUI/controls/AccessibleControl.h"
+#include "HarbrixUI/look/AccessibleControl.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "HarbrixUI/windows/MenuBarIconCard.h"
+#include "HarbrixUI/frame/MenuBarIconCard.h"
 
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/PillButton.h"

@@ -1,7 +1,7 @@
-#include "HarbrixUI/frame/KeyboardLayout.h"
+#include "HarbrixUI/controls/KeyboardLayout.h"
 
 #include "HarbrixKit/models/Shortcut.h"
-#include "HarbrixUI/frame/X11Keys.h"
+#include "HarbrixUI/controls/X11Keys.h"
 
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>

@@ -1,4 +1,4 @@
-#include "HarbrixUI/controls/CheckDraw.h"
+#include "HarbrixUI/motion/CheckDraw.h"
 
 #include "HarbrixKit/models/MotionSpec.h"
 #include "HarbrixUI/look/Accent.h"

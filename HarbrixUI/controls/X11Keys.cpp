@@ -1,4 +1,4 @@
-#include "HarbrixUI/frame/X11Keys.h"
+#include "HarbrixUI/controls/X11Keys.h"
 
 #include <QHash>
 
