@@ -42,9 +42,9 @@ using App = std::pair<QString, AppSpec>;
 // Home hosts of sites that live under more than one host.
 [[nodiscard]] const QHash<QString, QStringList> &aliases();
 
-// The normal form of the host of the spec's address; empty without one.
+// The normal form of the host of the app's address; empty without one.
 [[nodiscard]] QString host(const AppSpec &spec);
-// The alias hosts of the spec's home host.
+// The alias hosts of the app's home host.
 [[nodiscard]] QStringList also(const AppSpec &spec);
 // The hosts the app would claim, ascending; none unless it is an http or
 // https site. Hosts that are sign-in pages as a whole are never claimed.

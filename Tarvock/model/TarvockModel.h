@@ -187,7 +187,7 @@ public:
     void writeAgent(Agent agent);
     [[nodiscard]] WindowSize readWindowSize() const;
     void writeWindowSize(WindowSize size);
-    // For the double fields of the spec, such as width and height.
+    // For the app record's number fields, such as width and height.
     [[nodiscard]] int readSpecNumber(double SiteAppCore::AppSpec::*key) const;
     void writeSpecNumber(double SiteAppCore::AppSpec::*key, int value);
     [[nodiscard]] QString readKeptSites() const;
