@@ -3,11 +3,13 @@
 # tests/ folder. New files need no CMake edit.
 function(tarvock_layer name)
     cmake_parse_arguments(ARG "" "" "LIBS;TEST_LIBS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    # Paths relative to the layer, so a checkout inside a folder called
+    # "tests" or "gallery" still builds.
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     # Tests, benchmarks, tools, the gallery, the screens and program entries are built apart.
-    list(FILTER sources EXCLUDE REGEX "/(tests|benchmarks|gallery|screens|tool|fuzz)/")
-    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "(^|/)(tests|benchmarks|gallery|screens|tool|fuzz)/")
+    list(FILTER sources EXCLUDE REGEX "(^|/)main\\.cpp$")
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})

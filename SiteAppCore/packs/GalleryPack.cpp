@@ -1,5 +1,6 @@
 #include "HarbrixKit/utilities/NameOrder.h"
 #include "SiteAppCore/packs/GalleryPack.h"
+#include "SiteAppCore/packs/GallerySearch.h"
 
 #include "SiteAppCore/ResourceBundle.h"
 #include "SiteAppCore/packs/PackConfig.h"
@@ -151,18 +152,6 @@ QString withoutWww(const QString &host)
     return host.startsWith(QStringLiteral("www.")) ? host.mid(4) : host;
 }
 
-QString trimmedOfSpaces(const QString &text)
-{
-    const auto isSpace = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && isSpace(text[from]))
-        ++from;
-    while (to > from && isSpace(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
-}
-
 QJsonObject fixJson(const GalleryPack::Fix &fix)
 {
     QJsonObject object{{QStringLiteral("keep"), QJsonArray::fromStringList(fix.keep)},
@@ -310,16 +299,7 @@ QStringList GalleryPack::groups() const
 
 QList<GalleryPack::Entry> GalleryPack::search(const QString &query, const std::optional<QString> &group) const
 {
-    const QString wanted = trimmedOfSpaces(query).toLower();
-    QList<Entry> found;
-    for (const Entry &entry : listed()) {
-        if (group && entry.group != *group)
-            continue;
-        if (wanted.isEmpty() || entry.name.toLower().contains(wanted) || entry.host().contains(wanted)
-            || entry.line.toLower().contains(wanted))
-            found.append(entry);
-    }
-    return found;
+    return GallerySearch(*this).find(query, group);
 }
 
 std::optional<GalleryPack::Entry> GalleryPack::entry(const QUrl &matching) const

@@ -9,6 +9,7 @@
 #include "Tarvock/agent/PasskeyAgent.h"
 #include "Tarvock/model/PackChecks.h"
 #include "Tarvock/model/Updater.h"
+#include "Tarvock/windows/SettingsWindow.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -34,6 +35,7 @@ AppDelegate::Services AppDelegate::Services::live()
             window->activateWindow();
         }
     };
+    services.updater = [] { return &Updater::shared(); };
     services.calls = HarbrixUI::MacCalls::live();
     return services;
 }
@@ -50,7 +52,10 @@ AppDelegate::AppDelegate(const QStringList &arguments, Services services, QObjec
                                                         HarbrixKit::OwnerConfig::main(), arguments, false);
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    delete m_settings;
+}
 
 TarvockModel &AppDelegate::model()
 {
@@ -122,6 +127,23 @@ void AppDelegate::becameActive()
 void AppDelegate::newFromSite()
 {
     model().showGallery();
+}
+
+void AppDelegate::showSettings()
+{
+    if (!m_settings) {
+        m_settings = new SettingsWindow(*m_context, &model(), m_services.updater ? m_services.updater() : nullptr);
+        // Made again on each opening, on the tab chosen last.
+        m_settings->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_settings->show();
+    m_settings->raise();
+    m_settings->activateWindow();
+}
+
+SettingsWindow *AppDelegate::settingsWindow() const
+{
+    return m_settings;
 }
 
 void AppDelegate::showAcknowledgements()

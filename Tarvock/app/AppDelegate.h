@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 #include <functional>
@@ -20,6 +21,9 @@ class DistributedObserver;
 }
 
 namespace Tarvock {
+
+class SettingsWindow;
+class Updater;
 
 // The application's start-up and what the system hands it later: it builds
 // the one app context, makes the model on first use, runs the launch
@@ -44,6 +48,8 @@ public:
         std::function<void(const QUrl &)> browse;
         // Brings the application to the front.
         std::function<void()> activate;
+        // The update driver the settings show; none leaves them not set up.
+        std::function<Updater *()> updater;
         HarbrixUI::MacCalls calls;
 
         [[nodiscard]] static Services live();
@@ -71,6 +77,9 @@ public:
     // Menu commands.
     void newFromSite();
     void showAcknowledgements();
+    // Opens the settings window, or brings the open one to the front.
+    void showSettings();
+    [[nodiscard]] SettingsWindow *settingsWindow() const;
 
 private:
     QStringList m_arguments;
@@ -78,6 +87,7 @@ private:
     std::unique_ptr<HarbrixUI::AppContext> m_context;
     TarvockModel *m_model = nullptr;
     Platform::DistributedObserver *m_editObserver = nullptr;
+    QPointer<SettingsWindow> m_settings;
     ResponsivenessProbes m_probes;
 };
 

@@ -1,9 +1,11 @@
 #include "Tarvock/app/TarvockApp.h"
 
 #include "HarbrixUI/frame/AppContext.h"
+#include "HarbrixUI/frame/StandardMenus.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/SingleInstance.h"
+#include "Tarvock/windows/GalleryScreen.h"
 #include "Tarvock/windows/MainView.h"
 #include "Platform/Bundle.h"
 
@@ -58,20 +60,34 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
 {
     auto *window = new QMainWindow;
     window->setObjectName(QLatin1String(mainWindowId));
-    window->setWindowTitle(delegate.context().product().name);
-    window->setCentralWidget(new MainView(&delegate.model(), delegate.context().accent()));
+    const QString name = delegate.context().product().name;
+    window->setWindowTitle(name);
+    auto *main = new MainView(&delegate.model(), delegate.context().accent());
+    main->setScreenMaker(TarvockModel::Screen::gallery, [](TarvockModel *model) { return new GalleryScreen(model); });
+    window->setCentralWidget(main);
     window->resize(window->sizeHint());
 
-    QMenu *file = window->menuBar()->addMenu(QApplication::translate("TarvockApp", "&File"));
+    QMenuBar *bar = HarbrixUI::StandardMenus::build(name, [&delegate] { delegate.showSettings(); }, {}, window);
+    window->setMenuBar(bar);
+    QMenu *app = bar->actions().constFirst()->menu();
+    for (QAction *item : app->actions()) {
+        if (item->menuRole() == QAction::PreferencesRole)
+            item->setObjectName(QStringLiteral("settings"));
+    }
+    // Where the About item would be, before Settings….
+    QAction *settingsGroup = app->actions().constFirst();
+    auto *acknowledgements = new QAction(SiteAppCore::TarvockWords::acknowledgements(), app);
+    acknowledgements->setObjectName(QStringLiteral("acknowledgements"));
+    QObject::connect(acknowledgements, &QAction::triggered, &delegate, &AppDelegate::showAcknowledgements);
+    app->insertAction(settingsGroup, acknowledgements);
+    app->insertSeparator(settingsGroup);
+
+    auto *file = new QMenu(QApplication::translate("TarvockApp", "&File"), bar);
     QAction *newFromSite = file->addAction(SiteAppCore::TarvockWords::newFromSite());
     newFromSite->setObjectName(QStringLiteral("newFromSite"));
     newFromSite->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     QObject::connect(newFromSite, &QAction::triggered, &delegate, &AppDelegate::newFromSite);
-
-    QMenu *help = window->menuBar()->addMenu(QApplication::translate("TarvockApp", "&Help"));
-    QAction *acknowledgements = help->addAction(SiteAppCore::TarvockWords::acknowledgements());
-    acknowledgements->setObjectName(QStringLiteral("acknowledgements"));
-    QObject::connect(acknowledgements, &QAction::triggered, &delegate, &AppDelegate::showAcknowledgements);
+    bar->insertMenu(bar->actions().value(1), file);
     return window;
 }
 

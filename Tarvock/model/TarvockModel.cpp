@@ -153,6 +153,7 @@ void TarvockModel::setGallery(const std::optional<Gallery> &gallery)
 {
     const std::optional<Gallery> old = m_gallery;
     m_gallery = gallery;
+    m_gallerySearch = gallery ? SiteAppCore::GallerySearch(gallery->pack) : SiteAppCore::GallerySearch();
     emit galleryChanged();
     renderGalleryPlates(old);
 }

@@ -9,6 +9,7 @@
 #include "SiteAppCore/making/AppBuilder.h"
 #include "SiteAppCore/making/Library.h"
 #include "SiteAppCore/packs/GalleryPack.h"
+#include "SiteAppCore/packs/GallerySearch.h"
 #include "SiteAppCore/record/MadeApp.h"
 #include "SiteAppCore/record/MakeError.h"
 #include "Tarvock/model/OptionChoices.h"
@@ -315,6 +316,7 @@ private:
     std::optional<QString> m_skippedLine;
     std::optional<Ask> m_asking;
     std::optional<Gallery> m_gallery;
+    SiteAppCore::GallerySearch m_gallerySearch; // of m_gallery, made when it is set
     QHash<QString, QImage> m_galleryPlates;
     std::optional<QString> m_galleryGroup;
     std::optional<QString> m_galleryHover;

@@ -106,7 +106,7 @@ QList<GalleryPack::Entry> TarvockModel::gallerySuggestions() const
     QString query = m_field;
     if (const std::optional<QUrl> url = SiteAppCore::siteURL(m_field); url && !url->host().isEmpty())
         query = url->host(QUrl::FullyEncoded);
-    return m_gallery->pack.search(query, m_galleryGroup);
+    return m_gallerySearch.find(query, m_galleryGroup);
 }
 
 void TarvockModel::startFromGalleryEntry(const GalleryPack::Entry &entry)

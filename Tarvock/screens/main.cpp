@@ -18,6 +18,7 @@
 #include "SiteAppCore/record/AppSpec.h"
 #include "SiteAppCore/record/MadeBy.h"
 #include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/screens/GalleryScreens.h"
 #include "Tarvock/screens/SettingsScreens.h"
 #include "Tarvock/windows/AppIconView.h"
 #include "Tarvock/windows/MainView.h"
@@ -231,5 +232,5 @@ int main(int argc, char **argv)
             }
         }
     }
-    return Screens::renderSettings(folder, err) ? 0 : 1;
+    return Screens::renderSettings(folder, err) && Screens::renderGallery(folder, err) ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/AppRow.h"
 #include "Tarvock/windows/FirstRunExample.h"
+#include "Tarvock/windows/GalleryGrid.h"
 #include "Tarvock/windows/LibraryFoot.h"
 
 #include <QHBoxLayout>
@@ -70,10 +71,9 @@ QWidget *page(QVBoxLayout *&column)
 
 } // namespace
 
-LibraryView::LibraryView(TarvockModel *model, GridMaker galleryGrid, QWidget *parent)
+LibraryView::LibraryView(TarvockModel *model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
-    , m_galleryGrid(std::move(galleryGrid))
 {
     setFocusPolicy(Qt::ClickFocus);
     // The screens' frame: the window margins of 24 points, 38 more above.
@@ -228,9 +228,9 @@ void LibraryView::chooseBody()
     m_field->setPrompt(entries ? Words::addressOrNamePrompt() : Words::pasteWebAddress());
     m_start->setVisible(!empty && entries);
     m_body = !empty ? Body::list : entries ? Body::gallery : Body::example;
-    if (m_body == Body::gallery && !m_grid && m_galleryGrid) {
-        m_grid = m_galleryGrid(m_model);
-        m_galleryPage->layout()->addWidget(m_grid);
+    if (m_body == Body::gallery && !m_grid) {
+        m_grid = new GalleryGrid(m_model);
+        static_cast<QVBoxLayout *>(m_galleryPage->layout())->addWidget(m_grid, 1);
     }
     m_galleryPage->setVisible(m_body == Body::gallery);
     m_listPage->setVisible(m_body == Body::list);

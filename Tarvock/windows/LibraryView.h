@@ -5,8 +5,6 @@
 #include <QHash>
 #include <QWidget>
 
-#include <functional>
-
 class QAbstractButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -20,6 +18,7 @@ namespace Tarvock {
 
 class AppRow;
 class FirstRunExample;
+class GalleryGrid;
 class LibraryFoot;
 class TarvockModel;
 
@@ -33,11 +32,7 @@ class LibraryView final : public QWidget
 public:
     enum class Body { gallery, list, example };
 
-    using GridMaker = std::function<QWidget *(TarvockModel *model)>;
-
-    // `galleryGrid` makes the grid of starter sites shown for an empty
-    // library while the gallery has shown entries.
-    explicit LibraryView(TarvockModel *model, GridMaker galleryGrid = {}, QWidget *parent = nullptr);
+    explicit LibraryView(TarvockModel *model, QWidget *parent = nullptr);
 
     [[nodiscard]] Body body() const { return m_body; }
     [[nodiscard]] HarbrixUI::GlassField *field() const { return m_field; }
@@ -48,6 +43,8 @@ public:
     [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
     [[nodiscard]] LibraryFoot *foot() const { return m_foot; }
     [[nodiscard]] FirstRunExample *example() const { return m_example; }
+    // Made when the library first shows the gallery.
+    [[nodiscard]] GalleryGrid *galleryGrid() const { return m_grid; }
 
     // True when the gallery is set and has shown entries.
     [[nodiscard]] static bool galleryHasEntries(const TarvockModel &model);
@@ -70,13 +67,12 @@ private:
     void chooseBody();
 
     TarvockModel *m_model;
-    GridMaker m_galleryGrid;
     Body m_body = Body::list;
     HarbrixUI::GlassField *m_field;
     QAbstractButton *m_start;
     HarbrixUI::TextBlock *m_problem;
     QWidget *m_galleryPage;
-    QWidget *m_grid = nullptr;
+    GalleryGrid *m_grid = nullptr;
     QWidget *m_listPage;
     QScrollArea *m_scroll;
     QWidget *m_card;

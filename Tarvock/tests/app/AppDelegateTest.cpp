@@ -1,6 +1,10 @@
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/SingleInstance.h"
 #include "Tarvock/app/TarvockApp.h"
+#include "Tarvock/windows/GalleryScreen.h"
+#include "Tarvock/windows/MainView.h"
+#include "Tarvock/windows/SettingsRoot.h"
+#include "Tarvock/windows/SettingsWindow.h"
 
 #include "HarbrixUI/frame/AppContext.h"
 #include "Platform/DistributedNotification.h"
@@ -10,6 +14,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -173,6 +178,52 @@ TEST_F(AppDelegateTest, MenuCommands)
     acknowledgements->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().toLocalFile().endsWith(QStringLiteral("/Contents/Resources/LICENSES.txt")));
+}
+
+TEST_F(AppDelegateTest, SettingsOpenInAWindowOfTheirOwn)
+{
+    AppDelegate delegate({}, recording());
+    std::unique_ptr<QMainWindow> window(TarvockApp::makeMainWindow(delegate));
+    auto *settings = window->findChild<QAction *>(QStringLiteral("settings"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->text(), QStringLiteral("Settings…"));
+    EXPECT_EQ(settings->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+
+    settings->trigger();
+    QPointer<SettingsWindow> opened = delegate.settingsWindow();
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_TRUE(opened->isWindow());
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_NE(static_cast<QWidget *>(opened.data()), window.get());
+    opened->root()->setTab(HarbrixUI::SettingsTab::general);
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("General"));
+    settings->trigger();
+    EXPECT_EQ(delegate.settingsWindow(), opened.data()) << "one settings window";
+
+    opened->root()->setTab(HarbrixUI::SettingsTab::about);
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("About"));
+    opened->close();
+    QTRY_VERIFY(opened.isNull());
+    settings->trigger();
+    ASSERT_NE(delegate.settingsWindow(), nullptr);
+    EXPECT_EQ(delegate.settingsWindow()->root()->tab(), HarbrixUI::SettingsTab::about) << "opens on the tab chosen last";
+    EXPECT_EQ(delegate.settingsWindow()->windowTitle(), QStringLiteral("About"));
+    delegate.settingsWindow()->root()->setTab(HarbrixUI::SettingsTab::general);
+}
+
+TEST_F(AppDelegateTest, TheMainWindowShowsTheGalleryScreen)
+{
+    AppDelegate delegate({}, recording());
+    std::unique_ptr<QMainWindow> window(TarvockApp::makeMainWindow(delegate));
+    auto *main = qobject_cast<MainView *>(window->centralWidget());
+    ASSERT_NE(main, nullptr);
+    delegate.model().setGallery(TarvockModel::Gallery{
+        SiteAppCore::GalleryPack{1, 1, {}, {SiteAppCore::GalleryPack::Entry{QStringLiteral("p"), 1, QStringLiteral("Post"),
+                                                                            QStringLiteral("mail"), QStringLiteral("https://p.example"),
+                                                                            {}, {}, {}, true, {}}}},
+        QStringLiteral("/g")});
+    delegate.model().setScreen(TarvockModel::Screen::gallery);
+    EXPECT_NE(qobject_cast<GalleryScreen *>(main->currentScreen()), nullptr);
 }
 
 TEST(SingleInstance, ALaterStartHandsItsArgumentsToTheRunningCopy)
