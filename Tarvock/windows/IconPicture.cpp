@@ -1,5 +1,6 @@
 #include "Tarvock/windows/IconPicture.h"
 
+#include "HarbrixKit/utilities/GuiContinuation.h"
 #include "HarbrixUI/frame/MacCalls.h"
 #include "SiteAppCore/making/IconMaker.h"
 #include "SiteAppCore/record/TarvockWords.h"
@@ -58,7 +59,7 @@ QFuture<void> giveTo(TarvockModel *model, const QUrl &file)
     if (!model->draft())
         return QtFuture::makeReadyFuture();
     const QString draftId = model->draft()->spec.id;
-    return readLater(file).then(model, [model, draftId](const std::optional<QByteArray> &data) {
+    return HarbrixKit::whenDone(readLater(file), model, [model, draftId](const std::optional<QByteArray> &data) {
         if (data && model->draft() && model->draft()->spec.id == draftId)
             model->setOwnIcon(*data);
     });
