@@ -5,6 +5,7 @@
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/SingleInstance.h"
+#include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/GalleryScreen.h"
 #include "Tarvock/windows/MainView.h"
 #include "Platform/Bundle.h"
@@ -64,6 +65,8 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     window->setWindowTitle(name);
     auto *main = new MainView(&delegate.model(), delegate.context().accent());
     main->setScreenMaker(TarvockModel::Screen::gallery, [](TarvockModel *model) { return new GalleryScreen(model); });
+    main->setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *model) { return new NewAppView(model); });
+    main->setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *model) { return new EditView(model); });
     window->setCentralWidget(main);
     window->resize(window->sizeHint());
 

@@ -1,6 +1,7 @@
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/SingleInstance.h"
 #include "Tarvock/app/TarvockApp.h"
+#include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/GalleryScreen.h"
 #include "Tarvock/windows/MainView.h"
 #include "Tarvock/windows/SettingsRoot.h"
@@ -209,6 +210,19 @@ TEST_F(AppDelegateTest, SettingsOpenInAWindowOfTheirOwn)
     EXPECT_EQ(delegate.settingsWindow()->root()->tab(), HarbrixUI::SettingsTab::about) << "opens on the tab chosen last";
     EXPECT_EQ(delegate.settingsWindow()->windowTitle(), QStringLiteral("About"));
     delegate.settingsWindow()->root()->setTab(HarbrixUI::SettingsTab::general);
+}
+
+TEST_F(AppDelegateTest, TheMainWindowShowsTheForms)
+{
+    AppDelegate delegate({}, recording());
+    std::unique_ptr<QMainWindow> window(TarvockApp::makeMainWindow(delegate));
+    auto *main = qobject_cast<MainView *>(window->centralWidget());
+    ASSERT_NE(main, nullptr);
+    delegate.model().editApp(id("mail-a1b2c3"));
+    ASSERT_TRUE(delegate.model().editing().has_value());
+    EXPECT_NE(qobject_cast<EditView *>(main->currentScreen()), nullptr);
+    delegate.model().duplicate(*delegate.model().editing());
+    EXPECT_NE(qobject_cast<NewAppView *>(main->currentScreen()), nullptr);
 }
 
 TEST_F(AppDelegateTest, TheMainWindowShowsTheGalleryScreen)
