@@ -5,6 +5,7 @@
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/SingleInstance.h"
 #include "Tarvock/windows/MainView.h"
+#include "Tarvock/windows/OptionsView.h"
 #include "Platform/Bundle.h"
 
 #include <QApplication>
@@ -59,7 +60,9 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     auto *window = new QMainWindow;
     window->setObjectName(QLatin1String(mainWindowId));
     window->setWindowTitle(delegate.context().product().name);
-    window->setCentralWidget(new MainView(&delegate.model(), delegate.context().accent()));
+    auto *content = new MainView(&delegate.model(), delegate.context().accent());
+    content->setScreenMaker(TarvockModel::Screen::options, [](TarvockModel *model) { return new OptionsView(model); });
+    window->setCentralWidget(content);
     window->resize(window->sizeHint());
 
     QMenu *file = window->menuBar()->addMenu(QApplication::translate("TarvockApp", "&File"));
