@@ -20,6 +20,7 @@
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/screens/SettingsScreens.h"
 #include "Tarvock/windows/AppIconView.h"
+#include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/MainView.h"
 #include "Tarvock/windows/OptionsView.h"
 #include "Tarvock/windows/PlateView.h"
@@ -243,6 +244,43 @@ void shortcutOptions(Stage &stage)
     });
 }
 
+// A new app from a typed address, after its look-up found the name.
+void newApp(Stage &stage)
+{
+    fillLibrary(stage);
+    stage.model->duplicate(stage.model->apps().at(3));
+    stage.model->modifyDraft([](TarvockModel::Draft &draft) {
+        draft.spec.name = QStringLiteral("Fernpedia");
+        draft.typed = QStringLiteral("fernpedia.example");
+        draft.icon = SiteAppCore::IconChoice::letterIcon(QUrl(QStringLiteral("https://fernpedia.example")), draft.spec.name);
+        draft.keepsIconOf.reset();
+    });
+}
+
+// A look-up that found no page, and an address that is none.
+void newAppProblem(Stage &stage)
+{
+    newApp(stage);
+    stage.model->modifyDraft([](TarvockModel::Draft &draft) { draft.problem = SiteAppCore::LookupProblem::notFound; });
+    stage.model->addressTyped(QStringLiteral("fern pedia"));
+    stage.model->lookUpTypedAddress();
+}
+
+void editApp(Stage &stage)
+{
+    fillLibrary(stage);
+    stage.model->beginEditing(stage.model->apps().at(4));
+    stage.model->nameEdited(QStringLiteral("Mail for Work"));
+}
+
+void editProblem(Stage &stage)
+{
+    editApp(stage);
+    stage.model->modifyDraft([](TarvockModel::Draft &draft) { draft.problem = SiteAppCore::LookupProblem::noAnswer; });
+    stage.model->addressTyped(QStringLiteral("www mail"));
+    stage.model->lookUpTypedAddress();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -266,6 +304,10 @@ int main(int argc, char **argv)
                                                  {fillLibrary, QStringLiteral("library-apps")},
                                                  {askClear, QStringLiteral("card-clear")},
                                                  {askTrash, QStringLiteral("card-trash")},
+                                                 {newApp, QStringLiteral("new-app")},
+                                                 {newAppProblem, QStringLiteral("new-app-problem")},
+                                                 {editApp, QStringLiteral("edit")},
+                                                 {editProblem, QStringLiteral("edit-problem")},
                                                  {windowOptions, QStringLiteral("options-window")},
                                                  {pageOptions, QStringLiteral("options-page")},
                                                  {linkOptions, QStringLiteral("options-links")},
@@ -277,6 +319,8 @@ int main(int argc, char **argv)
             Stage stage;
             setup(stage);
             MainView view(stage.model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+            view.setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *model) { return new NewAppView(model); });
+            view.setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *model) { return new EditView(model); });
             // Drawn as on a computer ready for passkeys.
             view.setScreenMaker(TarvockModel::Screen::options,
                                 [](TarvockModel *model) { return new OptionsView(model, [] { return true; }); });
