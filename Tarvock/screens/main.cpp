@@ -30,6 +30,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
@@ -332,6 +334,17 @@ int main(int argc, char **argv)
             if (!render(&view, path)) {
                 err << "cannot write " << path << "\n";
                 return 1;
+            }
+            // A tab longer than the screen is drawn once more, scrolled to its end.
+            const auto *options = qobject_cast<OptionsView *>(view.currentScreen());
+            QScrollBar *bar = options ? options->scrollArea()->verticalScrollBar() : nullptr;
+            if (bar && bar->maximum() > 0) {
+                bar->setValue(bar->maximum());
+                const QString end = folder.filePath(screenName + QStringLiteral("-end-") + appearanceName + QStringLiteral(".png"));
+                if (!render(&view, end)) {
+                    err << "cannot write " << end << "\n";
+                    return 1;
+                }
             }
         }
     }
