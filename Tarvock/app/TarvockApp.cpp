@@ -8,6 +8,7 @@
 #include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/GalleryScreen.h"
 #include "Tarvock/windows/MainView.h"
+#include "Tarvock/windows/OptionsView.h"
 #include "Platform/Bundle.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     main->setScreenMaker(TarvockModel::Screen::gallery, [](TarvockModel *model) { return new GalleryScreen(model); });
     main->setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *model) { return new NewAppView(model); });
     main->setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *model) { return new EditView(model); });
+    main->setScreenMaker(TarvockModel::Screen::options, [](TarvockModel *model) { return new OptionsView(model); });
     window->setCentralWidget(main);
     window->resize(window->sizeHint());
 
