@@ -4,6 +4,7 @@
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/SingleInstance.h"
+#include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/MainView.h"
 #include "Platform/Bundle.h"
 
@@ -59,7 +60,10 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     auto *window = new QMainWindow;
     window->setObjectName(QLatin1String(mainWindowId));
     window->setWindowTitle(delegate.context().product().name);
-    window->setCentralWidget(new MainView(&delegate.model(), delegate.context().accent()));
+    auto *main = new MainView(&delegate.model(), delegate.context().accent());
+    main->setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *model) { return new NewAppView(model); });
+    main->setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *model) { return new EditView(model); });
+    window->setCentralWidget(main);
     window->resize(window->sizeHint());
 
     QMenu *file = window->menuBar()->addMenu(QApplication::translate("TarvockApp", "&File"));

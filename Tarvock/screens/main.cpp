@@ -20,6 +20,7 @@
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/screens/SettingsScreens.h"
 #include "Tarvock/windows/AppIconView.h"
+#include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/MainView.h"
 #include "Tarvock/windows/PlateView.h"
 
@@ -190,6 +191,43 @@ void askTrash(Stage &stage)
     stage.model->setAsking(TarvockModel::Ask{TarvockModel::Ask::Kind::trash, app, 0});
 }
 
+// A new app from a typed address, after its look-up found the name.
+void newApp(Stage &stage)
+{
+    fillLibrary(stage);
+    stage.model->duplicate(stage.model->apps().at(3));
+    stage.model->modifyDraft([](TarvockModel::Draft &draft) {
+        draft.spec.name = QStringLiteral("Fernpedia");
+        draft.typed = QStringLiteral("fernpedia.example");
+        draft.icon = SiteAppCore::IconChoice::letterIcon(QUrl(QStringLiteral("https://fernpedia.example")), draft.spec.name);
+        draft.keepsIconOf.reset();
+    });
+}
+
+// A look-up that found no page, and an address that is none.
+void newAppProblem(Stage &stage)
+{
+    newApp(stage);
+    stage.model->modifyDraft([](TarvockModel::Draft &draft) { draft.problem = SiteAppCore::LookupProblem::notFound; });
+    stage.model->addressTyped(QStringLiteral("fern pedia"));
+    stage.model->lookUpTypedAddress();
+}
+
+void editApp(Stage &stage)
+{
+    fillLibrary(stage);
+    stage.model->beginEditing(stage.model->apps().at(4));
+    stage.model->nameEdited(QStringLiteral("Mail for Work"));
+}
+
+void editProblem(Stage &stage)
+{
+    editApp(stage);
+    stage.model->modifyDraft([](TarvockModel::Draft &draft) { draft.problem = SiteAppCore::LookupProblem::noAnswer; });
+    stage.model->addressTyped(QStringLiteral("www mail"));
+    stage.model->lookUpTypedAddress();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -212,7 +250,11 @@ int main(int argc, char **argv)
     const std::pair<Setup, QString> screens[] = {{emptyLibrary, QStringLiteral("library-first-run")},
                                                  {fillLibrary, QStringLiteral("library-apps")},
                                                  {askClear, QStringLiteral("card-clear")},
-                                                 {askTrash, QStringLiteral("card-trash")}};
+                                                 {askTrash, QStringLiteral("card-trash")},
+                                                 {newApp, QStringLiteral("new-app")},
+                                                 {newAppProblem, QStringLiteral("new-app-problem")},
+                                                 {editApp, QStringLiteral("edit")},
+                                                 {editProblem, QStringLiteral("edit-problem")}};
     const std::pair<Appearance, QString> appearances[] = {{Appearance::light, QStringLiteral("light")},
                                                           {Appearance::dark, QStringLiteral("dark")}};
     for (const auto &[setup, screenName] : screens) {
@@ -220,6 +262,8 @@ int main(int argc, char **argv)
             Stage stage;
             setup(stage);
             MainView view(stage.model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+            view.setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *model) { return new NewAppView(model); });
+            view.setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *model) { return new EditView(model); });
             HarbrixUI::setAppearance(&view, appearance);
             HarbrixUI::setOffscreen(&view, true);
             view.show();
