@@ -6,6 +6,7 @@
 #include "Tarvock/app/SingleInstance.h"
 #include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/MainView.h"
+#include "Tarvock/windows/OptionsView.h"
 #include "Platform/Bundle.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     auto *main = new MainView(&delegate.model(), delegate.context().accent());
     main->setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *model) { return new NewAppView(model); });
     main->setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *model) { return new EditView(model); });
+    main->setScreenMaker(TarvockModel::Screen::options, [](TarvockModel *model) { return new OptionsView(model); });
     window->setCentralWidget(main);
     window->resize(window->sizeHint());
 

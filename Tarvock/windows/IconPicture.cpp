@@ -15,16 +15,12 @@ namespace Tarvock::IconPicture {
 
 namespace {
 
-// The picture types this machine can decode, the common ones first so the
-// panel opens on them.
+// The picture types this machine can decode.
 QStringList pictureTypes()
 {
-    QStringList types{QStringLiteral("image/png"), QStringLiteral("image/jpeg")};
-    for (const QByteArray &type : QImageReader::supportedMimeTypes()) {
-        const QString name = QString::fromLatin1(type);
-        if (!types.contains(name))
-            types.append(name);
-    }
+    QStringList types;
+    for (const QByteArray &type : QImageReader::supportedMimeTypes())
+        types.append(QString::fromLatin1(type));
     return types;
 }
 

@@ -1,6 +1,8 @@
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/SingleInstance.h"
 #include "Tarvock/app/TarvockApp.h"
+#include "Tarvock/windows/DraftForm.h"
+#include "Tarvock/windows/MainView.h"
 
 #include "HarbrixUI/frame/AppContext.h"
 #include "Platform/DistributedNotification.h"
@@ -173,6 +175,19 @@ TEST_F(AppDelegateTest, MenuCommands)
     acknowledgements->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().toLocalFile().endsWith(QStringLiteral("/Contents/Resources/LICENSES.txt")));
+}
+
+TEST_F(AppDelegateTest, TheMainWindowShowsTheForms)
+{
+    AppDelegate delegate({}, recording());
+    std::unique_ptr<QMainWindow> window(TarvockApp::makeMainWindow(delegate));
+    auto *main = qobject_cast<MainView *>(window->centralWidget());
+    ASSERT_NE(main, nullptr);
+    delegate.model().editApp(id("mail-a1b2c3"));
+    ASSERT_TRUE(delegate.model().editing().has_value());
+    EXPECT_NE(qobject_cast<EditView *>(main->currentScreen()), nullptr);
+    delegate.model().duplicate(*delegate.model().editing());
+    EXPECT_NE(qobject_cast<NewAppView *>(main->currentScreen()), nullptr);
 }
 
 TEST(SingleInstance, ALaterStartHandsItsArgumentsToTheRunningCopy)
