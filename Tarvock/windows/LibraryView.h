@@ -2,12 +2,9 @@
 
 #include "SiteAppCore/record/MadeApp.h"
 
-#include <QHash>
 #include <QWidget>
 
 class QAbstractButton;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace HarbrixUI {
 class GlassField;
@@ -16,6 +13,7 @@ class TextBlock;
 
 namespace Tarvock {
 
+class AppList;
 class AppRow;
 class FirstRunExample;
 class GalleryGrid;
@@ -39,8 +37,8 @@ public:
     [[nodiscard]] QAbstractButton *startButton() const { return m_start; }
     [[nodiscard]] HarbrixUI::TextBlock *problemLine() const { return m_problem; }
     [[nodiscard]] QList<AppRow *> rows() const;
-    [[nodiscard]] HarbrixUI::TextBlock *countLine() const { return m_count; }
-    [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
+    [[nodiscard]] HarbrixUI::TextBlock *countLine() const;
+    [[nodiscard]] AppList *list() const { return m_list; }
     [[nodiscard]] LibraryFoot *foot() const { return m_foot; }
     [[nodiscard]] FirstRunExample *example() const { return m_example; }
     // Made when the library first shows the gallery.
@@ -63,6 +61,8 @@ protected:
 private:
     void followApps();
     void followStates();
+    void followRow(AppRow *row);
+    void wireRow(AppRow *row);
     void followField();
     void chooseBody();
 
@@ -74,11 +74,7 @@ private:
     QWidget *m_galleryPage;
     GalleryGrid *m_grid = nullptr;
     QWidget *m_listPage;
-    QScrollArea *m_scroll;
-    QWidget *m_card;
-    QVBoxLayout *m_cardColumn;
-    QHash<QString, AppRow *> m_rows;
-    HarbrixUI::TextBlock *m_count;
+    AppList *m_list;
     LibraryFoot *m_foot;
     QWidget *m_examplePage;
     FirstRunExample *m_example;
