@@ -4,6 +4,7 @@
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/SingleInstance.h"
+#include "Tarvock/windows/LibraryView.h"
 #include "Tarvock/windows/MainView.h"
 #include "Platform/Bundle.h"
 
@@ -52,6 +53,22 @@ private:
     std::function<void()> m_then;
 };
 
+// The library's rows and foot start the model's operations on made apps.
+void connectLibrary(QWidget *screen, TarvockModel *model)
+{
+    auto *library = qobject_cast<LibraryView *>(screen);
+    if (!library)
+        return;
+    using SiteAppCore::MadeApp;
+    using Kind = TarvockModel::Ask::Kind;
+    QObject::connect(library, &LibraryView::updateApp, model, [model](const MadeApp &app) { model->updateApp(app); });
+    QObject::connect(library, &LibraryView::updateWithGalleryFix, model,
+                     [model](const MadeApp &app) { model->updateWithGalleryFix(app); });
+    QObject::connect(library, &LibraryView::updateAll, model, [model] { model->updateAll(); });
+    QObject::connect(library, &LibraryView::clearAsked, model, [model](const MadeApp &app) { model->ask(Kind::clear, app); });
+    QObject::connect(library, &LibraryView::trashAsked, model, [model](const MadeApp &app) { model->ask(Kind::trash, app); });
+}
+
 } // namespace
 
 QMainWindow *makeMainWindow(AppDelegate &delegate)
@@ -59,7 +76,12 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     auto *window = new QMainWindow;
     window->setObjectName(QLatin1String(mainWindowId));
     window->setWindowTitle(delegate.context().product().name);
-    window->setCentralWidget(new MainView(&delegate.model(), delegate.context().accent()));
+    TarvockModel *model = &delegate.model();
+    auto *view = new MainView(model, delegate.context().accent());
+    connectLibrary(view->currentScreen(), model);
+    QObject::connect(view, &MainView::screenMade, model, [model](QWidget *screen) { connectLibrary(screen, model); });
+    QObject::connect(view, &MainView::confirmed, model, [model] { model->confirmAsk(); });
+    window->setCentralWidget(view);
     window->resize(window->sizeHint());
 
     QMenu *file = window->menuBar()->addMenu(QApplication::translate("TarvockApp", "&File"));

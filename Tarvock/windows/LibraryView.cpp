@@ -150,7 +150,8 @@ LibraryView::LibraryView(TarvockModel *model, GridMaker galleryGrid, QWidget *pa
     connect(model, &TarvockModel::galleryChanged, this, &LibraryView::followApps);
     for (auto changed : {&TarvockModel::runningSetChanged, &TarvockModel::outdatedChanged,
                          &TarvockModel::justMadeChanged, &TarvockModel::updatingChanged,
-                         &TarvockModel::makeProblemChanged, &TarvockModel::skippedLineChanged})
+                         &TarvockModel::makeProblemChanged, &TarvockModel::skippedLineChanged,
+                         &TarvockModel::updateMarksChanged})
         connect(model, changed, this, &LibraryView::followStates);
     followField();
     followApps();
@@ -217,7 +218,7 @@ void LibraryView::followApps()
 void LibraryView::followStates()
 {
     for (AppRow *row : std::as_const(m_rows))
-        row->follow({});
+        row->follow(m_model->updateMarks());
     m_foot->follow();
 }
 
