@@ -15,12 +15,15 @@ AgentGate::AgentGate(std::chrono::milliseconds idle, std::function<void()> exit)
     , m_exit(std::move(exit))
 {
     m_last.start();
+    m_check.setSingleShot(true);
+    m_check.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_check, &QTimer::timeout, [this] { exitIfIdle(); });
 }
 
 void AgentGate::arm()
 {
     m_last.start();
-    QTimer::singleShot(m_idle + checkDelay, Qt::PreciseTimer, [this] { exitIfIdle(); });
+    m_check.start(m_idle + checkDelay);
 }
 
 void AgentGate::begin()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -8,8 +9,9 @@
 namespace Tarvock {
 
 // The agent's idle rule: it leaves once no request runs and nothing
-// happened for the idle time. Every arm schedules its own check a tenth of a
-// second after the idle time; earlier checks then find a later activity.
+// happened for the idle time. Every arm moves the one check to a tenth of a
+// second after the idle time; the timer goes with the gate, so no check can
+// outlive it.
 class AgentGate
 {
 public:
@@ -30,6 +32,7 @@ private:
     std::function<void()> m_exit;
     QElapsedTimer m_last;
     qint64 m_busy = 0;
+    QTimer m_check;
 };
 
 } // namespace Tarvock

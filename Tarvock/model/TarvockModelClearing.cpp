@@ -1,5 +1,6 @@
 #include "Tarvock/model/TarvockModel.h"
 
+#include "HarbrixKit/utilities/GuiContinuation.h"
 #include "SiteAppCore/record/TarvockWords.h"
 
 #include <QtConcurrent>
@@ -44,8 +45,8 @@ QFuture<void> TarvockModel::ask(Ask::Kind kind, const MadeApp &app)
 {
     const SiteAppCore::AppBuilder builder = m_builder;
     const QString bundleId = app.bundleId;
-    return QtConcurrent::run([builder, bundleId] { return builder.websiteDataSize(bundleId); })
-        .then(this, [this, kind, app](qint64 size) { setAsking(Ask{kind, app, size}); });
+    return HarbrixKit::whenDone(QtConcurrent::run([builder, bundleId] { return builder.websiteDataSize(bundleId); }),
+                                this, [this, kind, app](qint64 size) { setAsking(Ask{kind, app, size}); });
 }
 
 QFuture<void> TarvockModel::confirmAsk()

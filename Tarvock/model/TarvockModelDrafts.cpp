@@ -2,6 +2,7 @@
 // name, address and icon before it is made or saved.
 #include "Tarvock/model/TarvockModel.h"
 
+#include "HarbrixKit/utilities/GuiContinuation.h"
 #include "SiteAppCore/making/GalleryApps.h"
 #include "SiteAppCore/making/IconMaker.h"
 #include "SiteAppCore/record/SiteAddress.h"
@@ -330,7 +331,7 @@ void TarvockModel::renderGalleryPlates(const std::optional<Gallery> &old)
             missing.append(entry);
     }
     const Gallery gallery = *m_gallery;
-    QtConcurrent::run([gallery, missing] {
+    const auto drawing = QtConcurrent::run([gallery, missing] {
         QList<std::pair<QString, QImage>> plates;
         for (const GalleryPack::Entry &entry : missing) {
             std::optional<IconChoice> icon =
@@ -345,7 +346,8 @@ void TarvockModel::renderGalleryPlates(const std::optional<Gallery> &old)
                 plates.append({entry.id, *image});
         }
         return plates;
-    }).then(this, [this, gallery](const QList<std::pair<QString, QImage>> &plates) {
+    });
+    HarbrixKit::whenDone(drawing, this, [this, gallery](const QList<std::pair<QString, QImage>> &plates) {
         // A gallery that changed meanwhile draws its own plates.
         if (m_gallery != gallery)
             return;

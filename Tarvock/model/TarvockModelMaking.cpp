@@ -1,6 +1,7 @@
 #include "Tarvock/model/TarvockModel.h"
 
 #include "HarbrixKit/utilities/Failure.h"
+#include "HarbrixKit/utilities/GuiContinuation.h"
 #include "Platform/Processes.h"
 #include "SiteAppCore/making/IconMaker.h"
 #include "SiteAppCore/record/SiteAddress.h"
@@ -193,24 +194,24 @@ QFuture<void> TarvockModel::make()
     const QByteArray icon = iconData(copy);
     const QString folder = m_folder;
     const SiteAppCore::AppBuilder builder = m_builder;
-    return QtConcurrent::run([folder, builder, spec, icon] { return buildApp(folder, builder, spec, icon); })
-        .then(this, [this](const Outcome &outcome) {
-            if (const MakeError *error = std::get_if<MakeError>(&outcome)) {
-                setMakeProblem(failureText(*error));
-            } else {
-                const MadeApp &made = std::get<MadeApp>(outcome);
-                cancelLookTask();
-                setDraft(std::nullopt);
-                writeField(QString());
-                setScreen(Screen::library);
-                reload();
-                setJustMade(made.bundleId);
-                if (ruleHelper)
-                    ruleHelper();
-                m_calls.open(QUrl::fromLocalFile(made.bundle));
-            }
-            setMaking(false);
-        });
+    const auto building = QtConcurrent::run([folder, builder, spec, icon] { return buildApp(folder, builder, spec, icon); });
+    return HarbrixKit::whenDone(building, this, [this](const Outcome &outcome) {
+        if (const MakeError *error = std::get_if<MakeError>(&outcome)) {
+            setMakeProblem(failureText(*error));
+        } else {
+            const MadeApp &made = std::get<MadeApp>(outcome);
+            cancelLookTask();
+            setDraft(std::nullopt);
+            writeField(QString());
+            setScreen(Screen::library);
+            reload();
+            setJustMade(made.bundleId);
+            if (ruleHelper)
+                ruleHelper();
+            m_calls.open(QUrl::fromLocalFile(made.bundle));
+        }
+        setMaking(false);
+    });
 }
 
 QFuture<void> TarvockModel::save()
@@ -244,23 +245,23 @@ QFuture<void> TarvockModel::save()
             return finished();
         }
         const SiteAppCore::AppBuilder builder = m_builder;
-        return QtConcurrent::run([copy, builder, edited] {
-                   return saveApp(copy.newIcon, copy.icon, builder, copy.spec, edited);
-               })
-            .then(this, [this, quit = *quit](const Outcome &outcome) {
-                if (const MakeError *error = std::get_if<MakeError>(&outcome)) {
-                    setMakeProblem(failureText(*error));
-                } else {
-                    const MadeApp &saved = std::get<MadeApp>(outcome);
-                    setEditing(std::nullopt);
-                    setDraft(std::nullopt);
-                    setScreen(Screen::library);
-                    reload();
-                    if (quit)
-                        m_calls.open(QUrl::fromLocalFile(saved.bundle));
-                }
-                setMaking(false);
-            });
+        const auto saving = QtConcurrent::run([copy, builder, edited] {
+            return saveApp(copy.newIcon, copy.icon, builder, copy.spec, edited);
+        });
+        return HarbrixKit::whenDone(saving, this, [this, quit = *quit](const Outcome &outcome) {
+            if (const MakeError *error = std::get_if<MakeError>(&outcome)) {
+                setMakeProblem(failureText(*error));
+            } else {
+                const MadeApp &saved = std::get<MadeApp>(outcome);
+                setEditing(std::nullopt);
+                setDraft(std::nullopt);
+                setScreen(Screen::library);
+                reload();
+                if (quit)
+                    m_calls.open(QUrl::fromLocalFile(saved.bundle));
+            }
+            setMaking(false);
+        });
     }).unwrap();
 }
 

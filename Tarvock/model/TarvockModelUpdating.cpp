@@ -1,5 +1,6 @@
 #include "Tarvock/model/TarvockModel.h"
 
+#include "HarbrixKit/utilities/GuiContinuation.h"
 #include "SiteAppCore/making/GalleryApps.h"
 #include "SiteAppCore/record/TarvockWords.h"
 
@@ -165,16 +166,17 @@ void TarvockModel::updateNext(const QList<MadeApp> &apps, qsizetype index, std::
     const std::optional<SiteAppCore::AppSpec> fixed = fixedSpec(app);
     const SiteAppCore::AppBuilder builder = m_builder;
     m_building.insert(app.bundleId);
-    QtConcurrent::run([app, outdated, builder, fixed] { return updateTask(app, outdated, builder, fixed); })
-        .then(this, [this, apps, index, done, app](bool updated) {
-            m_building.remove(app.bundleId);
-            markUpdate(app.bundleId, updated ? StateFace::done() : StateFace::needsAction());
-            if (!updated)
-                setMakeProblem(Words::makeFailed(Words::cantWrite()));
-            if (m_updating)
-                setUpdating(Progress{m_updating->done + 1, m_updating->total});
-            updateNext(apps, index + 1, done);
-        });
+    const QFuture<bool> task =
+        QtConcurrent::run([app, outdated, builder, fixed] { return updateTask(app, outdated, builder, fixed); });
+    HarbrixKit::whenDone(task, this, [this, apps, index, done, app](bool updated) {
+        m_building.remove(app.bundleId);
+        markUpdate(app.bundleId, updated ? StateFace::done() : StateFace::needsAction());
+        if (!updated)
+            setMakeProblem(Words::makeFailed(Words::cantWrite()));
+        if (m_updating)
+            setUpdating(Progress{m_updating->done + 1, m_updating->total});
+        updateNext(apps, index + 1, done);
+    });
 }
 
 } // namespace Tarvock

@@ -77,6 +77,9 @@ MainView::MainView(TarvockModel *model, const Accent &accent, QWidget *parent)
             setOpacity(m_leaving, this, 1 - shown);
     });
     connect(m_screenFade, &Transition::finished, this, [this] {
+        // Starting a fade from nothing also finishes; the leaving screen stays until the new one is in.
+        if (m_screenFade->value() < 1)
+            return;
         if (m_leaving) {
             m_leaving->hide();
             m_leaving->deleteLater();

@@ -1,13 +1,13 @@
 #include "Tarvock/windows/PlateView.h"
 
 #include "HarbrixKit/models/MotionSpec.h"
+#include "HarbrixKit/utilities/GuiContinuation.h"
 #include "HarbrixUI/motion/Motion.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/motion/Transition.h"
 #include "SiteAppCore/making/IconMaker.h"
 
 #include <QPainter>
-#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace Tarvock {
@@ -52,15 +52,14 @@ void PlateView::draw()
     const SiteAppCore::IconChoice icon = *m_icon;
     m_drawing = icon;
     const int run = ++m_run;
-    QPointer<PlateView> self(this);
-    QtConcurrent::run([icon] { return SiteAppCore::IconMaker::image(icon); })
-        .then(this, [self, run, icon](const std::optional<QImage> &image) {
-            if (!self || run != self->m_run)
-                return;
-            self->m_drawing.reset();
-            if (image)
-                self->take(icon, *image);
-        });
+    HarbrixKit::whenDone(QtConcurrent::run([icon] { return SiteAppCore::IconMaker::image(icon); }), this,
+                         [this, run, icon](const std::optional<QImage> &image) {
+                             if (run != m_run)
+                                 return;
+                             m_drawing.reset();
+                             if (image)
+                                 take(icon, *image);
+                         });
 }
 
 void PlateView::take(const SiteAppCore::IconChoice &icon, const QImage &image)

@@ -207,3 +207,13 @@ TEST(AgentGate, LeavesOnlyWhenIdleLongEnough)
     EXPECT_TRUE(QTest::qWaitFor([&exits] { return exits > 0; }, 1000));
     EXPECT_EQ(gate.busy(), 0);
 }
+
+TEST(AgentGate, AGateThatIsGoneChecksNothing)
+{
+    int exits = 0;
+    auto gate = std::make_unique<AgentGate>(std::chrono::milliseconds(10), [&exits] { ++exits; });
+    gate->arm();
+    gate.reset();
+    QTest::qWait(200);
+    EXPECT_EQ(exits, 0);
+}

@@ -299,6 +299,9 @@ TEST_F(LibraryTest, ScreensCrossFadeWithTheQuickTiming)
     clock.advance(90);
     EXPECT_GT(main.screenFade(), 0);
     EXPECT_LT(main.screenFade(), 1);
+    // The old screen is still there to fade out while the loop runs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(library.isNull());
     clock.advance(100);
     EXPECT_EQ(main.screenFade(), 1);
     QTRY_VERIFY(library.isNull());
