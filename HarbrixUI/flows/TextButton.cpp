@@ -9,6 +9,12 @@
 
 namespace HarbrixUI {
 
+namespace {
+
+constexpr qreal disabledOpacity = 0.4;
+
+} // namespace
+
 TextButton::TextButton(const QString &title, const QFont &font, QWidget *parent)
     : QAbstractButton(parent)
     , m_font(font)
@@ -17,6 +23,12 @@ TextButton::TextButton(const QString &title, const QFont &font, QWidget *parent)
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void TextButton::setInk(const DynamicColor &ink)
+{
+    m_ink = ink;
+    update();
 }
 
 QSize TextButton::sizeHint() const
@@ -29,7 +41,9 @@ void TextButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setFont(m_font);
-    painter.setPen(accentOf(this).ink.resolve(this));
+    painter.setPen(m_ink ? m_ink->resolve(this) : accentOf(this).ink.resolve(this));
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 

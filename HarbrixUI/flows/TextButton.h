@@ -1,20 +1,26 @@
 #pragma once
 
 #include "HarbrixUI/look/AccessibleControl.h"
+#include "HarbrixUI/look/DynamicColor.h"
 
 #include <QAbstractButton>
 #include <QFont>
 
+#include <optional>
+
 namespace HarbrixUI {
 
-// A button without chrome: its title in the accent's ink, like a link, with
-// the pointing hand over it.
+// A button without chrome: its title in the accent's ink, like a link, or in
+// an ink of its own, with the pointing hand over it. Disabled, it dims.
 class TextButton final : public QAbstractButton, public AccessibleControl
 {
     Q_OBJECT
 
 public:
     TextButton(const QString &title, const QFont &font, QWidget *parent = nullptr);
+
+    // Draws the title in `ink` instead of the accent's.
+    void setInk(const DynamicColor &ink);
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::Link; }
@@ -24,6 +30,7 @@ protected:
 
 private:
     QFont m_font;
+    std::optional<DynamicColor> m_ink;
 };
 
 } // namespace HarbrixUI

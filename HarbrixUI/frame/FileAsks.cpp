@@ -2,10 +2,34 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMimeDatabase>
 
 namespace HarbrixUI {
 
 namespace {
+
+// One filter per type, and before them, when there are several, one with
+// every type's patterns, chosen, so all allowed files show at once.
+void filterTypes(QFileDialog &dialog, const QStringList &types)
+{
+    dialog.setMimeTypeFilters(types);
+    if (types.size() < 2)
+        return;
+    const QMimeDatabase mimes;
+    QStringList patterns;
+    for (const QString &type : types) {
+        for (const QString &pattern : mimes.mimeTypeForName(type).globPatterns()) {
+            if (!patterns.contains(pattern))
+                patterns.append(pattern);
+        }
+    }
+    if (patterns.isEmpty())
+        return;
+    QStringList filters = dialog.nameFilters();
+    filters.prepend(patterns.join(u' '));
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
+}
 
 int runInFront(QFileDialog &dialog)
 {
@@ -29,7 +53,7 @@ QList<QUrl> runOpenPanel(QFileDialog &dialog, const OpenAsk &ask)
     }
     dialog.setOption(QFileDialog::ReadOnly, !ask.canCreateFolders);
     if (!ask.types.isEmpty())
-        dialog.setMimeTypeFilters(ask.types);
+        filterTypes(dialog, ask.types);
     if (ask.start)
         dialog.setDirectoryUrl(*ask.start);
     if (ask.message)

@@ -37,6 +37,15 @@ QString RowTitle::spoken() const
     return parts.join(QStringLiteral(", "));
 }
 
+void RowTitle::setDetail(const std::optional<QString> &detail)
+{
+    if (detail == m_detail)
+        return;
+    m_detail = detail;
+    updateGeometry();
+    update();
+}
+
 void RowTitle::setSpokenByOwner(bool spokenByOwner)
 {
     m_spokenByOwner = spokenByOwner;

@@ -23,6 +23,7 @@ public:
 
     [[nodiscard]] std::optional<QString> title() const { return m_title; }
     [[nodiscard]] std::optional<QString> detail() const { return m_detail; }
+    void setDetail(const std::optional<QString> &detail);
     // The title and the detail as read aloud together.
     [[nodiscard]] QString spoken() const;
 

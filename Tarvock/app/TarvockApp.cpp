@@ -4,8 +4,10 @@
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/SingleInstance.h"
+#include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/LibraryView.h"
 #include "Tarvock/windows/MainView.h"
+#include "Tarvock/windows/OptionsView.h"
 #include "Platform/Bundle.h"
 
 #include <QApplication>
@@ -77,11 +79,14 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     window->setObjectName(QLatin1String(mainWindowId));
     window->setWindowTitle(delegate.context().product().name);
     TarvockModel *model = &delegate.model();
-    auto *view = new MainView(model, delegate.context().accent());
-    connectLibrary(view->currentScreen(), model);
-    QObject::connect(view, &MainView::screenMade, model, [model](QWidget *screen) { connectLibrary(screen, model); });
-    QObject::connect(view, &MainView::confirmed, model, [model] { model->confirmAsk(); });
-    window->setCentralWidget(view);
+    auto *main = new MainView(model, delegate.context().accent());
+    main->setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *model) { return new NewAppView(model); });
+    main->setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *model) { return new EditView(model); });
+    main->setScreenMaker(TarvockModel::Screen::options, [](TarvockModel *model) { return new OptionsView(model); });
+    connectLibrary(main->currentScreen(), model);
+    QObject::connect(main, &MainView::screenMade, model, [model](QWidget *screen) { connectLibrary(screen, model); });
+    QObject::connect(main, &MainView::confirmed, model, [model] { model->confirmAsk(); });
+    window->setCentralWidget(main);
     window->resize(window->sizeHint());
 
     QMenu *file = window->menuBar()->addMenu(QApplication::translate("TarvockApp", "&File"));

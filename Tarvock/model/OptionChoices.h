@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace Tarvock {
 
@@ -21,6 +22,16 @@ enum class WindowSize { small, medium, large, custom };
 [[nodiscard]] QString label(OptionsTab tab);
 [[nodiscard]] QString label(Agent agent);
 [[nodiscard]] QString label(WindowSize size);
+
+// The labels of `choices`, in their order, as the option chips show them.
+template<typename Choice>
+[[nodiscard]] QStringList labels(const QList<Choice> &choices)
+{
+    QStringList shown;
+    for (Choice choice : choices)
+        shown.append(label(choice));
+    return shown;
+}
 
 // The choice a stored user-agent text stands for: the empty text is Safari,
 // the stored Chrome and iPhone texts are theirs, anything else is custom.

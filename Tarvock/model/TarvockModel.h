@@ -37,6 +37,8 @@ namespace Tarvock {
 
 class DraftLookup;
 class LookAhead;
+template<typename T>
+class SpecBinding;
 
 // The application's one model: everything the main window shows, and the
 // services that do the work. It lives on the GUI thread. Every field has a
@@ -181,6 +183,14 @@ public:
     void startLooking(const QUrl &address, const QString &specId);
     // Changes the draft in place as one announcement; nothing without a draft.
     void modifyDraft(const std::function<void(Draft &)> &change);
+
+    // A two-way binding to one setting of the draft's app record: reads the
+    // draft's value, or the setting's default without a draft; writes change
+    // the draft in place, and nothing without one.
+    template<typename T>
+    [[nodiscard]] SpecBinding<T> specBinding(T SiteAppCore::AppSpec::*key);
+    // The record a draft starts from, with every setting at its default.
+    [[nodiscard]] static const SiteAppCore::AppSpec &defaultSpec();
 
     // Option bindings: each pair converts between a control's value and the
     // draft; a setter without a draft does nothing.
@@ -366,5 +376,36 @@ private:
     QString m_defaults;
     Processes m_processes;
 };
+
+template<typename T>
+class SpecBinding
+{
+public:
+    SpecBinding(TarvockModel *model, T SiteAppCore::AppSpec::*key)
+        : m_model(model)
+        , m_key(key)
+    {}
+
+    [[nodiscard]] T value() const
+    {
+        const std::optional<TarvockModel::Draft> &draft = m_model->draft();
+        return draft ? draft->spec.*m_key : TarvockModel::defaultSpec().*m_key;
+    }
+
+    void set(const T &value) const
+    {
+        m_model->modifyDraft([this, &value](TarvockModel::Draft &draft) { draft.spec.*m_key = value; });
+    }
+
+private:
+    TarvockModel *m_model;
+    T SiteAppCore::AppSpec::*m_key;
+};
+
+template<typename T>
+SpecBinding<T> TarvockModel::specBinding(T SiteAppCore::AppSpec::*key)
+{
+    return SpecBinding<T>(this, key);
+}
 
 } // namespace Tarvock

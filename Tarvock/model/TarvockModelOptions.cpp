@@ -83,6 +83,12 @@ QString defaultHttpsHandler()
 
 } // namespace
 
+const AppSpec &TarvockModel::defaultSpec()
+{
+    static const AppSpec spec{QString(), QString(), QString()};
+    return spec;
+}
+
 std::optional<HarbrixKit::Shortcut> TarvockModel::readShortcut() const
 {
     if (!m_draft || !m_draft->spec.shortcut)

@@ -20,7 +20,9 @@
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/screens/SettingsScreens.h"
 #include "Tarvock/windows/AppIconView.h"
+#include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/MainView.h"
+#include "Tarvock/windows/OptionsView.h"
 #include "Tarvock/windows/PlateView.h"
 
 #include <QApplication>
@@ -28,6 +30,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
@@ -190,6 +194,95 @@ void askTrash(Stage &stage)
     stage.model->setAsking(TarvockModel::Ask{TarvockModel::Ask::Kind::trash, app, 0});
 }
 
+// The options screen on `tab` for an edited app, or a new app made from
+// its settings, the draft changed by `change`.
+void optionsOf(Stage &stage, OptionsTab tab, bool asNew, const std::function<void(TarvockModel::Draft &)> &change)
+{
+    addApp(stage.apps, {QStringLiteral("Mail"), QStringLiteral("https://mail.example.com/inbox"), QStringLiteral("6")});
+    stage.model->reload();
+    if (asNew)
+        stage.model->duplicate(stage.model->apps().first());
+    else
+        stage.model->beginEditing(stage.model->apps().first());
+    stage.model->modifyDraft(change);
+    stage.model->setOptionsTab(tab);
+    stage.model->setScreen(TarvockModel::Screen::options);
+}
+
+void windowOptions(Stage &stage)
+{
+    optionsOf(stage, OptionsTab::window, false, [](TarvockModel::Draft &draft) {
+        draft.customSize = true;
+        draft.spec.width = 1320;
+        draft.spec.height = 860;
+        draft.spec.navigationButtons = true;
+    });
+}
+
+void pageOptions(Stage &stage)
+{
+    optionsOf(stage, OptionsTab::page, true, [](TarvockModel::Draft &draft) {
+        draft.spec.zoom = 1.1;
+        draft.customAgent = true;
+        draft.spec.userAgent = QStringLiteral("Mozilla/5.0 (X11; Linux x86_64) Example/1.0");
+        draft.spec.script = QStringLiteral("document.title = document.title.replace(/^\\(\\d+\\) /, '');");
+    });
+}
+
+void linkOptions(Stage &stage)
+{
+    optionsOf(stage, OptionsTab::links, false, [](TarvockModel::Draft &draft) {
+        draft.spec.keptSites = {QStringLiteral("login.example.com"), QStringLiteral("cdn.example.net")};
+        draft.spec.downloadsFolder = QStringLiteral("/home/someone/Mail Attachments");
+    });
+}
+
+void shortcutOptions(Stage &stage)
+{
+    optionsOf(stage, OptionsTab::shortcut, false, [](TarvockModel::Draft &draft) {
+        draft.spec.livesIn = SiteAppCore::AppSpec::Home::menuBar;
+        draft.spec.shortcut = SiteAppCore::AppSpec::GlobalKey{46, 0x1000 | 0x800};
+        draft.spec.startHidden = true;
+    });
+}
+
+// A new app from a typed address, after its look-up found the name.
+void newApp(Stage &stage)
+{
+    fillLibrary(stage);
+    stage.model->duplicate(stage.model->apps().at(3));
+    stage.model->modifyDraft([](TarvockModel::Draft &draft) {
+        draft.spec.name = QStringLiteral("Fernpedia");
+        draft.typed = QStringLiteral("fernpedia.example");
+        draft.icon = SiteAppCore::IconChoice::letterIcon(QUrl(QStringLiteral("https://fernpedia.example")), draft.spec.name);
+        draft.keepsIconOf.reset();
+    });
+}
+
+// A look-up that found no page, and an address that is none.
+void newAppProblem(Stage &stage)
+{
+    newApp(stage);
+    stage.model->modifyDraft([](TarvockModel::Draft &draft) { draft.problem = SiteAppCore::LookupProblem::notFound; });
+    stage.model->addressTyped(QStringLiteral("fern pedia"));
+    stage.model->lookUpTypedAddress();
+}
+
+void editApp(Stage &stage)
+{
+    fillLibrary(stage);
+    stage.model->beginEditing(stage.model->apps().at(4));
+    stage.model->nameEdited(QStringLiteral("Mail for Work"));
+}
+
+void editProblem(Stage &stage)
+{
+    editApp(stage);
+    stage.model->modifyDraft([](TarvockModel::Draft &draft) { draft.problem = SiteAppCore::LookupProblem::noAnswer; });
+    stage.model->addressTyped(QStringLiteral("www mail"));
+    stage.model->lookUpTypedAddress();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -212,7 +305,15 @@ int main(int argc, char **argv)
     const std::pair<Setup, QString> screens[] = {{emptyLibrary, QStringLiteral("library-first-run")},
                                                  {fillLibrary, QStringLiteral("library-apps")},
                                                  {askClear, QStringLiteral("card-clear")},
-                                                 {askTrash, QStringLiteral("card-trash")}};
+                                                 {askTrash, QStringLiteral("card-trash")},
+                                                 {newApp, QStringLiteral("new-app")},
+                                                 {newAppProblem, QStringLiteral("new-app-problem")},
+                                                 {editApp, QStringLiteral("edit")},
+                                                 {editProblem, QStringLiteral("edit-problem")},
+                                                 {windowOptions, QStringLiteral("options-window")},
+                                                 {pageOptions, QStringLiteral("options-page")},
+                                                 {linkOptions, QStringLiteral("options-links")},
+                                                 {shortcutOptions, QStringLiteral("options-shortcut")}};
     const std::pair<Appearance, QString> appearances[] = {{Appearance::light, QStringLiteral("light")},
                                                           {Appearance::dark, QStringLiteral("dark")}};
     for (const auto &[setup, screenName] : screens) {
@@ -220,6 +321,11 @@ int main(int argc, char **argv)
             Stage stage;
             setup(stage);
             MainView view(stage.model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+            view.setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *model) { return new NewAppView(model); });
+            view.setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *model) { return new EditView(model); });
+            // Drawn as on a computer ready for passkeys.
+            view.setScreenMaker(TarvockModel::Screen::options,
+                                [](TarvockModel *model) { return new OptionsView(model, [] { return true; }); });
             HarbrixUI::setAppearance(&view, appearance);
             HarbrixUI::setOffscreen(&view, true);
             view.show();
@@ -228,6 +334,17 @@ int main(int argc, char **argv)
             if (!render(&view, path)) {
                 err << "cannot write " << path << "\n";
                 return 1;
+            }
+            // A tab longer than the screen is drawn once more, scrolled to its end.
+            const auto *options = qobject_cast<OptionsView *>(view.currentScreen());
+            QScrollBar *bar = options ? options->scrollArea()->verticalScrollBar() : nullptr;
+            if (bar && bar->maximum() > 0) {
+                bar->setValue(bar->maximum());
+                const QString end = folder.filePath(screenName + QStringLiteral("-end-") + appearanceName + QStringLiteral(".png"));
+                if (!render(&view, end)) {
+                    err << "cannot write " << end << "\n";
+                    return 1;
+                }
             }
         }
     }

@@ -7,11 +7,17 @@
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/AppRow.h"
 #include "Tarvock/windows/ConfirmCard.h"
+#include "Tarvock/windows/DraftFoot.h"
+#include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/LibraryView.h"
 #include "Tarvock/windows/MainView.h"
+#include "Tarvock/windows/NameAndAddress.h"
+#include "Tarvock/windows/OptionsView.h"
+#include "Tarvock/windows/WindowOptions.h"
 
 #include "HarbrixUI/controls/GlassField.h"
 #include "HarbrixUI/controls/TickBox.h"
+#include "HarbrixUI/windows/SettingsSwitch.h"
 #include "Platform/PropertyList.h"
 #include "Platform/UserFolders.h"
 #include "SiteAppCore/files/DiskFiles.h"
@@ -144,9 +150,10 @@ TEST(EndToEnd, TheApplicationUnderAnXServerLooksUpATypedAddress)
     EXPECT_EQ(app.state(), QProcess::Running);
 }
 
-// The road of one app through the real window classes: typed address, the
-// look-up's name and icon, options, Make, the library row, edit and save
-// under a new name, clearing its website data and moving it to the Trash.
+// The road of one app through the real windows: typed address, the
+// look-up's name and icon in the form, More Options, Make, the library row,
+// edit and save under a new name, clearing its website data and moving it
+// to the Trash with its logins.
 TEST(EndToEnd, OneAppFromTypedAddressToTheTrash)
 {
     Site site;
@@ -176,19 +183,30 @@ TEST(EndToEnd, OneAppFromTypedAddressToTheTrash)
     const auto library = [view] { return qobject_cast<LibraryView *>(view->currentScreen()); };
     ASSERT_NE(library(), nullptr);
 
-    // Typing the address and Return: a draft whose name and icon the site fills in.
+    // Typing the address and Return: the new-app form, whose name and icon the site fills in.
     QLineEdit *field = library()->field()->editor();
     QTest::keyClicks(field, site.server.url().toString());
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(model.screen(), TarvockModel::Screen::newApp);
+    auto *form = qobject_cast<NewAppView *>(view->currentScreen());
+    ASSERT_NE(form, nullptr);
+    QLineEdit *name = form->nameAndAddress()->nameField()->editor();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->text() == QStringLiteral("Fernpedia"); }, 30000)) << name->text().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.draft() && !model.draft()->looking; }, 30000));
-    EXPECT_EQ(model.draft()->spec.name, QStringLiteral("Fernpedia"));
     EXPECT_NE(model.draft()->icon.picture(), nullptr) << "the site's own icon";
+    EXPECT_TRUE(form->foot()->primaryButton()->isEnabled());
 
-    // An option, then Make.
-    model.writeZoomPercent(125);
-    ASSERT_TRUE(model.canMake());
-    model.makeOrSave();
+    // More Options: the window without its title bar; then Make from there.
+    form->foot()->moreOptionsButton()->click();
+    auto *options = qobject_cast<OptionsView *>(view->currentScreen());
+    ASSERT_NE(options, nullptr);
+    auto *windowTab = qobject_cast<WindowOptions *>(options->tabContent());
+    ASSERT_NE(windowTab, nullptr);
+    HarbrixUI::SettingsSwitch *titleBar = windowTab->switchFor(&SiteAppCore::AppSpec::hideTitleBar);
+    ASSERT_NE(titleBar, nullptr);
+    ASSERT_FALSE(titleBar->isChecked());
+    titleBar->click();
+    EXPECT_TRUE(model.draft()->spec.hideTitleBar);
+    options->primaryButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.making() && model.screen() == TarvockModel::Screen::library; },
                                 30000));
     ASSERT_EQ(model.makeProblem(), std::nullopt);
@@ -200,19 +218,24 @@ TEST(EndToEnd, OneAppFromTypedAddressToTheTrash)
     const MadeApp made = row->app();
     EXPECT_EQ(made.bundle, apps + QStringLiteral("/Fernpedia.app"));
     EXPECT_TRUE(checksSeal(made.bundle));
-    const QJsonObject options =
+    const QJsonObject settings =
         QJsonDocument::fromJson(SiteAppCore::DiskFiles(false).read(place.builder().optionsURL(made.bundleId)).value_or(""))
             .object();
-    EXPECT_EQ(options.value(QStringLiteral("name")).toString(), QStringLiteral("Fernpedia"));
-    EXPECT_DOUBLE_EQ(options.value(QStringLiteral("zoom")).toDouble(), 1.25);
+    EXPECT_EQ(settings.value(QStringLiteral("name")).toString(), QStringLiteral("Fernpedia"));
+    EXPECT_TRUE(settings.value(QStringLiteral("hideTitleBar")).toBool());
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(made.bundle)}) << "the new app opens";
 
     // Edit from the row's menu, save under a new name.
     menuItem(row, Words::edit())->trigger();
-    ASSERT_EQ(model.screen(), TarvockModel::Screen::edit);
-    model.nameEdited(QStringLiteral("Ferns at Work"));
+    auto *edit = qobject_cast<EditView *>(view->currentScreen());
+    ASSERT_NE(edit, nullptr);
+    name = edit->nameAndAddress()->nameField()->editor();
+    EXPECT_EQ(name->text(), QStringLiteral("Fernpedia"));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Ferns at Work"));
     ASSERT_TRUE(model.saveRebuilds());
-    model.makeOrSave();
+    ASSERT_TRUE(edit->foot()->primaryButton()->isEnabled());
+    edit->foot()->primaryButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.making() && model.screen() == TarvockModel::Screen::library; },
                                 30000));
     ASSERT_EQ(model.makeProblem(), std::nullopt);
@@ -222,6 +245,7 @@ TEST(EndToEnd, OneAppFromTypedAddressToTheTrash)
     ASSERT_EQ(library()->rows().size(), 1);
     row = library()->rows().first();
     EXPECT_EQ(row->app().spec.name, QStringLiteral("Ferns at Work"));
+    EXPECT_TRUE(row->app().spec.hideTitleBar) << "the option stays";
 
     // Clear its website data through the menu and the card.
     const QString cookies = support + QStringLiteral("/Cookies/") + made.bundleId + QStringLiteral(".binarycookies");

@@ -116,6 +116,21 @@ TEST(FileAsks, OpenPanelGivesTheChosenFiles)
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
 }
 
+TEST(FileAsks, SeveralTypesAreOfferedTogetherFirst)
+{
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QTimer::singleShot(0, &dialog, &QDialog::reject);
+    OpenAsk ask;
+    ask.types = {QStringLiteral("image/png"), QStringLiteral("image/jpeg")};
+    EXPECT_TRUE(runOpenPanel(dialog, ask).isEmpty());
+    const QStringList filters = dialog.nameFilters();
+    ASSERT_EQ(filters.size(), 3);
+    EXPECT_TRUE(filters.first().contains(QStringLiteral("*.png")));
+    EXPECT_TRUE(filters.first().contains(QStringLiteral("*.jpg")));
+    EXPECT_EQ(dialog.selectedNameFilter(), filters.first());
+}
+
 TEST(FileAsks, SavePanelWithoutAFileNameGivesNothing)
 {
     QTemporaryDir dir;

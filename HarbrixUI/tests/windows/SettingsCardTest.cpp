@@ -144,6 +144,18 @@ TEST(RowTitle, ReadsTitleAndDetailAsOneElement)
     EXPECT_EQ(element->childCount(), 0);
 }
 
+TEST(RowTitle, ANewDetailChangesItsHeightAndWords)
+{
+    RowTitle title(QStringLiteral("Use passkeys"), std::nullopt);
+    const int bare = title.heightForWidth(200);
+    title.setDetail(QStringLiteral("Private apps don't use passkeys."));
+    EXPECT_GT(title.heightForWidth(200), bare);
+    EXPECT_EQ(accessibleOf(&title)->text(QAccessible::Name),
+              QStringLiteral("Use passkeys, Private apps don't use passkeys."));
+    title.setDetail(std::nullopt);
+    EXPECT_EQ(title.heightForWidth(200), bare);
+}
+
 TEST(SettingsSwitch, AClickAnywhereFlipsItAndItReadsAsOneSwitch)
 {
     KitStage stage;

@@ -1,6 +1,8 @@
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/SingleInstance.h"
 #include "Tarvock/app/TarvockApp.h"
+#include "Tarvock/windows/DraftForm.h"
+#include "Tarvock/windows/MainView.h"
 
 #include "HarbrixUI/frame/AppContext.h"
 #include "Platform/DistributedNotification.h"
@@ -12,7 +14,6 @@
 #include "Tarvock/windows/ConfirmCard.h"
 #include "Tarvock/windows/LibraryFoot.h"
 #include "Tarvock/windows/LibraryView.h"
-#include "Tarvock/windows/MainView.h"
 
 #include "MadeAppsFolder.h"
 
@@ -248,6 +249,19 @@ TEST(AppDelegateLive, HandedAddressesOpenInBrowseWindows)
                                 10000));
     delete window;
     EXPECT_TRUE(BrowseWindow::openWindows().isEmpty());
+}
+
+TEST_F(AppDelegateTest, TheMainWindowShowsTheForms)
+{
+    AppDelegate delegate({}, recording());
+    std::unique_ptr<QMainWindow> window(TarvockApp::makeMainWindow(delegate));
+    auto *main = qobject_cast<MainView *>(window->centralWidget());
+    ASSERT_NE(main, nullptr);
+    delegate.model().editApp(id("mail-a1b2c3"));
+    ASSERT_TRUE(delegate.model().editing().has_value());
+    EXPECT_NE(qobject_cast<EditView *>(main->currentScreen()), nullptr);
+    delegate.model().duplicate(*delegate.model().editing());
+    EXPECT_NE(qobject_cast<NewAppView *>(main->currentScreen()), nullptr);
 }
 
 TEST(SingleInstance, ALaterStartHandsItsArgumentsToTheRunningCopy)

@@ -61,6 +61,43 @@ TEST_F(OptionBindingsTest, WithoutADraftTheGettersGiveTheirDefaults)
     EXPECT_FALSE(model.draft().has_value());
 }
 
+TEST_F(OptionBindingsTest, SpecBindingWithoutADraftReadsDefaultsAndWritesNothing)
+{
+    EXPECT_FALSE(model.specBinding(&AppSpec::hideTitleBar).value());
+    EXPECT_EQ(model.specBinding(&AppSpec::livesIn).value(), AppSpec::Home::dock);
+    EXPECT_FALSE(model.specBinding(&AppSpec::blockAds).value());
+    EXPECT_EQ(model.specBinding(&AppSpec::offerPasskeys).value(), std::nullopt);
+    EXPECT_EQ(model.specBinding(&AppSpec::css).value(), QString());
+    QSignalSpy draft(&model, &TarvockModel::draftChanged);
+    model.specBinding(&AppSpec::hideTitleBar).set(true);
+    model.specBinding(&AppSpec::livesIn).set(AppSpec::Home::menuBar);
+    EXPECT_EQ(draft.count(), 0);
+    EXPECT_FALSE(model.draft().has_value());
+    EXPECT_FALSE(model.specBinding(&AppSpec::hideTitleBar).value());
+}
+
+TEST_F(OptionBindingsTest, SpecBindingEditsTheDraftOnly)
+{
+    edit([](AppSpec &spec) { spec.blockAds = true; spec.css = QStringLiteral("body {}"); });
+    EXPECT_TRUE(model.specBinding(&AppSpec::blockAds).value()) << "the draft's value, not the default";
+    EXPECT_EQ(model.specBinding(&AppSpec::css).value(), QStringLiteral("body {}"));
+
+    QSignalSpy draft(&model, &TarvockModel::draftChanged);
+    const SpecBinding<AppSpec::Home> livesIn = model.specBinding(&AppSpec::livesIn);
+    livesIn.set(AppSpec::Home::menuBar);
+    EXPECT_EQ(draft.count(), 1) << "one change of the draft";
+    EXPECT_EQ(model.draft()->spec.livesIn, AppSpec::Home::menuBar);
+    EXPECT_EQ(livesIn.value(), AppSpec::Home::menuBar);
+    livesIn.set(AppSpec::Home::menuBar);
+    EXPECT_EQ(draft.count(), 1) << "an equal value is kept silently";
+    model.specBinding(&AppSpec::offerPasskeys).set(false);
+    EXPECT_EQ(model.draft()->spec.offerPasskeys, std::optional<bool>(false));
+
+    EXPECT_EQ(model.editing()->spec.livesIn, AppSpec::Home::dock) << "the made app changes only when saved";
+    model.reload();
+    EXPECT_EQ(model.apps().first().spec.livesIn, AppSpec::Home::dock);
+}
+
 TEST_F(OptionBindingsTest, ZoomAndNumbers)
 {
     edit([](AppSpec &) {});

@@ -1,0 +1,442 @@
+#include "HarbrixUI/controls/ChipPicker.h"
+#include "HarbrixUI/controls/DangerIconLabel.h"
+#include "HarbrixUI/controls/GlassField.h"
+#include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/frame/MacCalls.h"
+#include "HarbrixUI/windows/RowTitle.h"
+#include "HarbrixUI/windows/SettingsSwitch.h"
+#include "SiteAppCore/making/Codesign.h"
+#include "SiteAppCore/record/TarvockWords.h"
+#include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/windows/AppIconView.h"
+#include "Tarvock/windows/AppPlace.h"
+#include "Tarvock/windows/ChooseIconButton.h"
+#include "Tarvock/windows/DraftFoot.h"
+#include "Tarvock/windows/DraftForm.h"
+#include "Tarvock/windows/DraftPlate.h"
+#include "Tarvock/windows/IconPicture.h"
+#include "Tarvock/windows/MakeProblem.h"
+#include "Tarvock/windows/NameAndAddress.h"
+#include "Tarvock/windows/PlateView.h"
+
+#include "MadeAppsFolder.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QDropEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Tarvock;
+using namespace Tarvock::Testing;
+using SiteAppCore::AppSpec;
+using SiteAppCore::IconChoice;
+namespace Words = SiteAppCore::TarvockWords;
+
+namespace {
+
+QByteArray pictureBytes(QColor color, const char *format = "PNG")
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A BMP whose header claims far more pixels than any icon needs.
+QByteArray claimsHugeBmp()
+{
+    QByteArray bytes = pictureBytes(Qt::red, "BMP");
+    const qint32 side = 60000;
+    for (int at : {18, 22}) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((side >> (8 * i)) & 0xff);
+    }
+    return bytes;
+}
+
+bool eventually(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, 20000);
+}
+
+template<typename T>
+bool settled(const QFuture<T> &future)
+{
+    return QTest::qWaitFor([&] { return future.isFinished(); }, 20000);
+}
+
+// A drag that enters the target and is let go over it; false when the
+// target turned the drag away on entering.
+bool drop(QWidget *target, const QList<QUrl> &urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+    return true;
+}
+
+class FormTest : public ::testing::Test
+{
+protected:
+    FormTest()
+    {
+        calls.openPanel = [this](const HarbrixUI::OpenAsk &ask) {
+            asks.append(ask);
+            return answer;
+        };
+        calls.open = [this](const QUrl &url) { opened.append(url); };
+        SiteAppCore::AppBuilder builder = place.builder();
+        builder.signer = std::make_shared<SiteAppCore::Codesign>();
+        model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), calls, std::nullopt,
+                                               place.defaults);
+        place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail-a1b2c3"), QStringLiteral("1"),
+                     QStringLiteral("https://mail.example.com"));
+        model->reload();
+    }
+
+    const SiteAppCore::MadeApp &mail() const { return model->apps().first(); }
+
+    template<typename View>
+    std::unique_ptr<View> show()
+    {
+        auto view = std::make_unique<View>(model.get());
+        HarbrixUI::setMacCalls(view.get(), calls);
+        view->resize(720, 532);
+        view->show();
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        return view;
+    }
+
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = place.path(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+    MadeAppsFolder place;
+    const QString apps = place.path(QStringLiteral("Apps"));
+    HarbrixUI::MacCalls calls;
+    QList<HarbrixUI::OpenAsk> asks;
+    QList<QUrl> answer;
+    QList<QUrl> opened;
+    std::unique_ptr<TarvockModel> model;
+};
+
+} // namespace
+
+TEST_F(FormTest, PictureFilesAreReadOnlyWhenTheyMakeAnImageWithinTheLimits)
+{
+    const QByteArray png = pictureBytes(Qt::blue);
+    QString huge = place.path(QStringLiteral("huge.png"));
+    {
+        QFile out(huge);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(png);
+        ASSERT_TRUE(out.resize(IconPicture::largestFile + 1));
+    }
+    QDir().mkpath(place.path(QStringLiteral("folder.png")));
+    const struct
+    {
+        const char *name;
+        QString path;
+        bool picture;
+    } cases[] = {
+        {"a picture", file(QStringLiteral("blue.png"), png), true},
+        {"a JPEG", file(QStringLiteral("blue.jpg"), pictureBytes(Qt::blue, "JPEG")), true},
+        {"text", file(QStringLiteral("notes.txt"), "just some words\n"), false},
+        {"an empty file", file(QStringLiteral("empty.png"), {}), false},
+        {"a cut-off picture", file(QStringLiteral("cut.png"), png.left(png.size() / 2)), false},
+        {"a header claiming billions of pixels", file(QStringLiteral("bomb.bmp"), claimsHugeBmp()), false},
+        {"a file over the size limit", huge, false},
+        {"a folder", place.path(QStringLiteral("folder.png")), false},
+        {"nothing there", place.path(QStringLiteral("missing.png")), false},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QByteArray> read = IconPicture::read(c.path);
+        EXPECT_EQ(read.has_value(), c.picture) << c.name;
+        if (c.picture && read) {
+            QFile original(c.path);
+            ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+            EXPECT_EQ(*read, original.readAll()) << c.name << ": the bytes unchanged";
+        }
+    }
+    EXPECT_EQ(IconPicture::readLater(QUrl(QStringLiteral("https://example.com/a.png"))).result(), std::nullopt);
+}
+
+TEST_F(FormTest, ChooseIconAsksForOnePictureAndTakesOnlyAPicture)
+{
+    model->duplicate(mail());
+    auto form = show<NewAppView>();
+    DraftPlate *plate = form->plate();
+    ASSERT_TRUE(plate->appIcon() && plate->appIcon()->isVisible()) << "the duplicated app's own icon";
+    EXPECT_FALSE(plate->plate()->isVisible());
+    const IconChoice before = model->draft()->icon;
+
+    answer = {QUrl::fromLocalFile(file(QStringLiteral("notes.txt"), "words"))};
+    form->iconButtons()->chooseButton()->click();
+    ASSERT_EQ(asks.size(), 1);
+    EXPECT_FALSE(asks.first().folders);
+    EXPECT_FALSE(asks.first().multiple);
+    EXPECT_TRUE(asks.first().types.contains(QStringLiteral("image/png")));
+    EXPECT_EQ(asks.first().message, Words::chooseIconPrompt());
+    ASSERT_TRUE(settled(form->iconButtons()->reading()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->draft()->icon, before) << "a text file changes nothing";
+    EXPECT_TRUE(model->draft()->keepsIconOf.has_value());
+
+    answer = {};
+    form->iconButtons()->chooseButton()->click();
+    EXPECT_EQ(model->draft()->icon, before) << "cancelled";
+
+    const QByteArray png = pictureBytes(Qt::green);
+    answer = {QUrl::fromLocalFile(file(QStringLiteral("green.png"), png))};
+    form->iconButtons()->chooseButton()->click();
+    ASSERT_TRUE(settled(form->iconButtons()->reading()));
+    ASSERT_TRUE(eventually([&] { return model->draft()->icon.own() != nullptr; }));
+    EXPECT_EQ(model->draft()->icon.own()->data, png);
+    EXPECT_FALSE(model->draft()->keepsIconOf.has_value());
+    EXPECT_TRUE(plate->plate()->isVisible());
+    EXPECT_FALSE(plate->appIcon()->isVisible());
+    EXPECT_EQ(plate->plate()->icon(), model->draft()->icon);
+    EXPECT_TRUE(form->iconButtons()->siteIconButton()->isVisible());
+}
+
+TEST_F(FormTest, ADropTakesTheFirstPictureAndRefusesTheRest)
+{
+    model->beginEditing(mail());
+    auto form = show<EditView>();
+    DraftPlate *plate = form->plate();
+    const TarvockModel::Draft before = *model->draft();
+
+    ASSERT_TRUE(drop(plate, {QUrl::fromLocalFile(file(QStringLiteral("notes.txt"), "words")),
+                             QUrl::fromLocalFile(file(QStringLiteral("red.png"), pictureBytes(Qt::red)))}));
+    ASSERT_TRUE(settled(plate->reading()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*model->draft(), before) << "only the first counts, and it is no picture";
+
+    ASSERT_TRUE(drop(plate, {QUrl::fromLocalFile(place.path(QStringLiteral("gone.png")))}));
+    ASSERT_TRUE(settled(plate->reading()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*model->draft(), before) << "a file that cannot be read";
+
+    EXPECT_FALSE(drop(plate, {QUrl(QStringLiteral("https://example.com/red.png"))})) << "not a file";
+    EXPECT_EQ(*model->draft(), before);
+
+    const QByteArray blue = pictureBytes(Qt::blue);
+    ASSERT_TRUE(drop(plate, {QUrl::fromLocalFile(file(QStringLiteral("blue.png"), blue)),
+                             QUrl::fromLocalFile(file(QStringLiteral("red.png"), pictureBytes(Qt::red)))}));
+    ASSERT_TRUE(settled(plate->reading()));
+    ASSERT_TRUE(eventually([&] { return model->draft()->icon.own() != nullptr; }));
+    EXPECT_EQ(model->draft()->icon.own()->data, blue);
+    EXPECT_TRUE(model->draft()->newIcon);
+}
+
+TEST_F(FormTest, APictureReadForADraftNoLongerOpenIsDropped)
+{
+    model->beginEditing(mail());
+    auto form = show<EditView>();
+    ASSERT_TRUE(drop(form->plate(), {QUrl::fromLocalFile(file(QStringLiteral("blue.png"), pictureBytes(Qt::blue)))}));
+    model->leaveDraft();
+    model->duplicate(mail());
+    ASSERT_TRUE(settled(form->plate()->reading()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model->draft()->icon.own());
+}
+
+TEST_F(FormTest, TheNoteGivesWayToTheProblemLine)
+{
+    model->duplicate(mail());
+    auto form = show<NewAppView>();
+    EXPECT_EQ(form->titleLine()->text(), Words::newApp());
+    EXPECT_TRUE(form->note()->isVisible());
+    EXPECT_EQ(form->note()->text(), Words::ownLoginsNote());
+    EXPECT_FALSE(form->problem()->isVisible());
+    const int footTop = form->foot()->y();
+
+    model->addressTyped(QStringLiteral("not an address at all"));
+    model->lookUpTypedAddress();
+    ASSERT_TRUE(model->makeProblem().has_value());
+    EXPECT_FALSE(form->note()->isVisible());
+    EXPECT_TRUE(form->problem()->isVisible());
+    EXPECT_EQ(form->problem()->label()->title(), *model->makeProblem());
+    EXPECT_EQ(form->foot()->y(), footTop) << "the footer stays at the bottom";
+    QCoreApplication::processEvents();
+    const QWidget *viewport = form->scrollArea()->viewport();
+    const QRect shown(form->problem()->mapTo(viewport, QPoint()), form->problem()->size());
+    EXPECT_TRUE(viewport->rect().contains(shown)) << "the problem line is scrolled into view";
+}
+
+TEST_F(FormTest, TheEditFormKeepsTheStoredNameInItsTitle)
+{
+    model->beginEditing(mail());
+    auto form = show<EditView>();
+    EXPECT_EQ(form->titleLine()->text(), Words::editTitle(QStringLiteral("Mail")));
+    EXPECT_EQ(form->foot()->primaryButton()->text(), Words::saveChanges());
+    EXPECT_EQ(form->note()->isVisible(), model->saveRebuilds());
+
+    QTest::keyClicks(form->nameAndAddress()->nameField()->editor(), QStringLiteral(" Box"));
+    EXPECT_EQ(model->draft()->spec.name, QStringLiteral("Mail Box"));
+    EXPECT_EQ(form->nameLine()->text(), QStringLiteral("Mail Box")) << "the name under the plate follows at once";
+    EXPECT_EQ(form->titleLine()->text(), Words::editTitle(QStringLiteral("Mail")));
+}
+
+TEST_F(FormTest, TheAddressRowTellsTheLookUpsProblem)
+{
+    model->beginEditing(mail());
+    auto form = show<EditView>();
+    HarbrixUI::RowTitle *address = form->nameAndAddress()->addressTitle();
+    const struct
+    {
+        std::optional<SiteAppCore::LookupProblem> problem;
+        std::optional<QString> detail;
+    } cases[] = {
+        {SiteAppCore::LookupProblem::notFound,
+         QStringLiteral("That address gave no page. Check it, or make the app as it is.")},
+        {SiteAppCore::LookupProblem::noAnswer,
+         QStringLiteral("The site didn't answer. You can still make the app, with a letter for its icon.")},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        model->modifyDraft([&](TarvockModel::Draft &draft) { draft.problem = c.problem; });
+        EXPECT_EQ(address->detail(), c.detail);
+    }
+    EXPECT_EQ(form->nameAndAddress()->addressField()->text(), QStringLiteral("mail.example.com"));
+}
+
+TEST_F(FormTest, ThePlaceRowsEditTheDraft)
+{
+    model->beginEditing(mail());
+    auto form = show<EditView>();
+    AppPlace *place = form->place();
+    ASSERT_EQ(place->livesIn()->selectedIndex(), 0);
+    QTest::mouseClick(place->livesIn()->chip(1), Qt::LeftButton);
+    EXPECT_EQ(model->draft()->spec.livesIn, AppSpec::Home::menuBar);
+    EXPECT_EQ(mail().spec.livesIn, AppSpec::Home::dock) << "only a save changes the app";
+
+    place->hideTitleBar()->click();
+    place->blockAds()->click();
+    EXPECT_TRUE(model->draft()->spec.hideTitleBar);
+    EXPECT_EQ(model->draft()->spec.blockAds, !mail().spec.blockAds);
+
+    model->modifyDraft([](TarvockModel::Draft &draft) {
+        draft.spec.openAtLogin = true;
+        draft.spec.livesIn = AppSpec::Home::dock;
+    });
+    EXPECT_TRUE(place->openAtLogin()->isChecked());
+    EXPECT_EQ(place->livesIn()->selectedIndex(), 0);
+}
+
+TEST_F(FormTest, TheFooterFollowsTheModel)
+{
+    model->duplicate(mail());
+    auto made = show<NewAppView>();
+    DraftFoot *foot = made->foot();
+    EXPECT_FALSE(foot->trashButton()->isVisible()) << "nothing edited";
+    EXPECT_TRUE(foot->moreOptionsButton()->isVisible());
+    EXPECT_EQ(foot->primaryButton()->text(), Words::makeApp());
+    EXPECT_EQ(foot->status()->text(), QString());
+    model->modifyDraft([](TarvockModel::Draft &draft) { draft.looking = true; });
+    EXPECT_EQ(foot->status()->text(), Words::lookingAtSite());
+
+    const QFuture<void> making = model->makeOrSave();
+    EXPECT_EQ(foot->status()->text(), Words::makingApp()) << "making comes before looking";
+    EXPECT_FALSE(foot->primaryButton()->isEnabled());
+    ASSERT_TRUE(settled(making));
+    made.reset();
+
+    model->beginEditing(mail());
+    auto edited = show<EditView>();
+    foot = edited->foot();
+    EXPECT_TRUE(foot->trashButton()->isVisible());
+    EXPECT_TRUE(foot->trashButton()->isEnabled());
+    const QFuture<void> saving = model->makeOrSave();
+    EXPECT_FALSE(foot->trashButton()->isEnabled()) << "not while the app is being saved";
+    ASSERT_TRUE(settled(saving));
+}
+
+TEST_F(FormTest, MoveToTrashAsksWithTheLoginsBoxUnticked)
+{
+    model->beginEditing(mail());
+    auto form = show<EditView>();
+    model->setTrashLogins(true);
+    form->foot()->trashButton()->click();
+    EXPECT_FALSE(model->trashLogins());
+    ASSERT_TRUE(eventually([&] { return model->asking().has_value(); }));
+    EXPECT_EQ(model->asking()->kind, TarvockModel::Ask::Kind::trash);
+    EXPECT_EQ(model->asking()->app.bundleId, mail().bundleId);
+}
+
+TEST_F(FormTest, KeysAndButtonsLeadWhereTheySay)
+{
+    model->beginEditing(mail());
+    auto form = show<EditView>();
+    form->foot()->moreOptionsButton()->click();
+    EXPECT_EQ(model->screen(), TarvockModel::Screen::options);
+    model->setScreen(TarvockModel::Screen::edit);
+
+    // A blank name: nothing to make, and Return does nothing.
+    model->nameEdited(QStringLiteral("  "));
+    EXPECT_FALSE(model->canMake());
+    EXPECT_FALSE(form->foot()->primaryButton()->isEnabled());
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    EXPECT_FALSE(model->making());
+    EXPECT_TRUE(model->draft().has_value());
+
+    // Return in the address field looks the site up rather than saving.
+    model->nameEdited(QStringLiteral("Mail"));
+    QLineEdit *address = form->nameAndAddress()->addressField()->editor();
+    address->setFocus();
+    address->selectAll();
+    QTest::keyClicks(address, QStringLiteral("nonsense words"));
+    QTest::keyClick(address, Qt::Key_Return);
+    EXPECT_FALSE(model->making());
+    EXPECT_EQ(model->makeProblem(), Words::notAnAddress());
+
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(model->draft().has_value());
+    EXPECT_EQ(model->screen(), TarvockModel::Screen::library);
+}
+
+TEST_F(FormTest, ReturnPressesThePrimaryButton)
+{
+    model->beginEditing(mail());
+    auto form = show<EditView>();
+    model->nameEdited(QStringLiteral("Post"));
+    ASSERT_TRUE(model->canMake());
+    form->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form.get());
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    EXPECT_TRUE(model->making());
+    ASSERT_TRUE(eventually([&] { return !model->making(); }));
+}
+
+TEST_F(FormTest, WithoutADraftTheFormShowsDefaults)
+{
+    auto form = show<NewAppView>();
+    EXPECT_EQ(form->nameLine()->text(), QString());
+    EXPECT_EQ(form->nameAndAddress()->nameField()->text(), QString());
+    EXPECT_FALSE(form->place()->hideTitleBar()->isChecked());
+    EXPECT_EQ(form->place()->livesIn()->selectedIndex(), 0);
+    EXPECT_FALSE(form->foot()->primaryButton()->isEnabled());
+    form->place()->hideTitleBar()->click();
+    QTest::mouseClick(form->place()->livesIn()->chip(1), Qt::LeftButton);
+    EXPECT_FALSE(model->draft().has_value());
+    EXPECT_FALSE(form->place()->hideTitleBar()->isChecked()) << "the switch shows what the model holds";
+    EXPECT_EQ(form->place()->livesIn()->selectedIndex(), 0);
+}

@@ -1,0 +1,46 @@
+#include "Tarvock/windows/ChooseIconButton.h"
+
+#include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/flows/TextButton.h"
+#include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/Tokens.h"
+#include "SiteAppCore/record/TarvockWords.h"
+#include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/windows/IconPicture.h"
+
+#include <QVBoxLayout>
+
+namespace Tarvock {
+
+namespace Words = SiteAppCore::TarvockWords;
+using namespace HarbrixUI;
+
+ChooseIconButton::ChooseIconButton(TarvockModel *model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_choose(new PillButton(Words::chooseIcon()))
+    , m_siteIcon(new TextButton(Words::useSiteIcon(), Font::system(13, QFont::Medium)))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(int(Space::s));
+    column->addWidget(m_choose, 0, Qt::AlignHCenter);
+    column->addWidget(m_siteIcon, 0, Qt::AlignHCenter);
+    connect(m_choose, &QAbstractButton::clicked, this, &ChooseIconButton::choose);
+    connect(m_siteIcon, &QAbstractButton::clicked, model, &TarvockModel::useSiteIcon);
+    connect(model, &TarvockModel::draftChanged, this, &ChooseIconButton::follow);
+    follow();
+}
+
+void ChooseIconButton::choose()
+{
+    if (const std::optional<QUrl> file = IconPicture::choose(this))
+        m_reading = IconPicture::giveTo(m_model, *file);
+}
+
+void ChooseIconButton::follow()
+{
+    m_siteIcon->setVisible(m_model->canUseSiteIcon());
+}
+
+} // namespace Tarvock

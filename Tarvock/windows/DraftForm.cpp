@@ -1,0 +1,149 @@
+#include "Tarvock/windows/DraftForm.h"
+
+#include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/Tokens.h"
+#include "SiteAppCore/record/TarvockWords.h"
+#include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/windows/AppPlace.h"
+#include "Tarvock/windows/ChooseIconButton.h"
+#include "Tarvock/windows/DraftFoot.h"
+#include "Tarvock/windows/DraftPlate.h"
+#include "Tarvock/windows/MakeProblem.h"
+#include "Tarvock/windows/NameAndAddress.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace Tarvock {
+
+namespace Words = SiteAppCore::TarvockWords;
+using namespace HarbrixUI;
+
+namespace {
+
+constexpr int spaceAbove = 38;
+constexpr int plateColumnWidth = 176;
+constexpr int nameWidth = 160;
+
+} // namespace
+
+DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_kind(kind)
+    , m_plate(new DraftPlate(model))
+    , m_nameLine(new TextBlock({}, Font::headline15(), Ink::primary()))
+    , m_iconButtons(new ChooseIconButton(model))
+    , m_title(new TextBlock({}, Font::headline15(), Ink::primary()))
+    , m_nameAndAddress(new NameAndAddress(model))
+    , m_place(new AppPlace(model))
+    , m_note(new TextBlock(kind == Kind::newApp ? Words::ownLoginsNote() : Words::saveNote(), Font::body13(),
+                           Ink::secondary()))
+    , m_problem(new MakeProblem(model))
+    , m_foot(new DraftFoot(model, kind == Kind::newApp ? Words::makeApp() : Words::saveChanges(), true))
+{
+    setFocusPolicy(Qt::ClickFocus);
+    m_nameLine->setMaximumLines(2);
+    m_nameLine->setAlignment(Qt::AlignHCenter);
+    m_nameLine->setFixedWidth(nameWidth);
+    m_title->setHeading(true);
+
+    // The screens' frame: the window margins of 24 points, 38 more above,
+    // inside the scrolling part.
+    auto *column = new QVBoxLayout(this);
+    const int margin = int(Space::xl);
+    column->setContentsMargins(margin, int(Space::panel), margin, margin);
+    column->setSpacing(0);
+
+    // The column scrolls when its notes and problem lines outgrow the
+    // window; the footer stays in place below it.
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, spaceAbove, 0, 0);
+    row->setSpacing(int(Space::xl));
+    auto *plateSide = new QWidget;
+    plateSide->setFixedWidth(plateColumnWidth);
+    auto *plateColumn = new QVBoxLayout(plateSide);
+    plateColumn->setContentsMargins(0, 0, 0, 0);
+    plateColumn->setSpacing(int(Space::m));
+    plateColumn->addWidget(m_plate, 0, Qt::AlignHCenter);
+    plateColumn->addWidget(m_nameLine, 0, Qt::AlignHCenter);
+    plateColumn->addWidget(m_iconButtons, 0, Qt::AlignHCenter);
+    plateColumn->addStretch();
+    row->addWidget(plateSide, 0, Qt::AlignTop);
+
+    auto *formColumn = new QVBoxLayout;
+    formColumn->setSpacing(int(Space::l));
+    formColumn->addWidget(m_title);
+    formColumn->addWidget(m_nameAndAddress);
+    formColumn->addWidget(m_place);
+    formColumn->addWidget(m_note);
+    formColumn->addWidget(m_problem);
+    formColumn->addStretch(1);
+    row->addLayout(formColumn, 1);
+    m_scroll->setWidget(content);
+    // The scroll area paints its page by default; the backdrop shows through here.
+    content->setAutoFillBackground(false);
+    column->addWidget(m_scroll, 1);
+
+    column->addSpacing(int(Space::xl));
+    column->addWidget(m_foot);
+
+    for (auto changed : {&TarvockModel::draftChanged, &TarvockModel::editingChanged,
+                         &TarvockModel::makeProblemChanged})
+        connect(model, changed, this, &DraftForm::follow);
+    follow();
+}
+
+void DraftForm::follow()
+{
+    const std::optional<TarvockModel::Draft> &draft = m_model->draft();
+    m_nameLine->setText(draft ? draft->spec.name : QString());
+    if (m_kind == Kind::newApp) {
+        m_title->setText(Words::newApp());
+        m_note->setVisible(!m_model->makeProblem());
+    } else {
+        // The title keeps the stored name while the draft's name changes.
+        const std::optional<SiteAppCore::MadeApp> &editing = m_model->editing();
+        m_title->setText(Words::editTitle(editing ? editing->spec.name : QString()));
+        m_note->setVisible(m_model->saveRebuilds());
+    }
+    if (m_model->makeProblem())
+        QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_problem); });
+}
+
+void DraftForm::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_foot->cancelButton()->click();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // The text fields keep Return for themselves: the address field
+        // looks the site up, the name field does nothing.
+        if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()) && m_foot->primaryButton()->isEnabled())
+            m_foot->primaryButton()->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DraftForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus();
+}
+
+} // namespace Tarvock

@@ -1,0 +1,75 @@
+#include "Tarvock/windows/IconPicture.h"
+
+#include "HarbrixKit/utilities/GuiContinuation.h"
+#include "HarbrixUI/frame/MacCalls.h"
+#include "SiteAppCore/making/IconMaker.h"
+#include "SiteAppCore/record/TarvockWords.h"
+#include "Tarvock/model/TarvockModel.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace Tarvock::IconPicture {
+
+namespace {
+
+// The picture types this machine can decode.
+QStringList pictureTypes()
+{
+    QStringList types;
+    for (const QByteArray &type : QImageReader::supportedMimeTypes())
+        types.append(QString::fromLatin1(type));
+    return types;
+}
+
+} // namespace
+
+std::optional<QByteArray> read(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > largestFile)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The file may have grown since it was measured.
+    const QByteArray data = file.read(largestFile + 1);
+    if (data.isEmpty() || data.size() > largestFile || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    if (!SiteAppCore::IconMaker::largestFrame(data))
+        return std::nullopt;
+    return data;
+}
+
+QFuture<std::optional<QByteArray>> readLater(const QUrl &file)
+{
+    if (!file.isLocalFile())
+        return QtFuture::makeReadyFuture(std::optional<QByteArray>());
+    return QtConcurrent::run([path = file.toLocalFile()] { return read(path); });
+}
+
+QFuture<void> giveTo(TarvockModel *model, const QUrl &file)
+{
+    if (!model->draft())
+        return QtFuture::makeReadyFuture();
+    const QString draftId = model->draft()->spec.id;
+    return HarbrixKit::whenDone(readLater(file), model, [model, draftId](const std::optional<QByteArray> &data) {
+        if (data && model->draft() && model->draft()->spec.id == draftId)
+            model->setOwnIcon(*data);
+    });
+}
+
+std::optional<QUrl> choose(const QWidget *from)
+{
+    HarbrixUI::OpenAsk ask;
+    ask.types = pictureTypes();
+    ask.message = SiteAppCore::TarvockWords::chooseIconPrompt();
+    const QList<QUrl> chosen = HarbrixUI::macCallsOf(from).openPanel(ask);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return std::nullopt;
+    return chosen.first();
+}
+
+} // namespace Tarvock::IconPicture

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QWidget;
+
+namespace Tarvock {
+class TarvockModel;
+}
+
+namespace Tarvock::IconPicture {
+
+// A picture file larger than this is not read: it would hold up the form
+// and the icon maker for no better icon.
+inline constexpr qint64 largestFile = 32 * 1024 * 1024;
+
+// The whole file at `path`, unchanged, when it can be read, is no larger
+// than largestFile and its bytes decode to an image within the icon maker's
+// allocation and frame limits; nothing otherwise. Safe on any thread.
+[[nodiscard]] std::optional<QByteArray> read(const QString &path);
+
+// read() off the GUI thread; a local-file address only, anything else gives
+// nothing at once.
+[[nodiscard]] QFuture<std::optional<QByteArray>> readLater(const QUrl &file);
+
+// Reads the picture later and makes it the draft's own icon, when it gives
+// one and the same draft is still open; otherwise nothing changes. The
+// future finishes once that is settled.
+QFuture<void> giveTo(TarvockModel *model, const QUrl &file);
+
+// Asks the open panel of `from`'s environment for one picture file, with
+// the message that it becomes the app's icon. Nothing when the user cancels.
+[[nodiscard]] std::optional<QUrl> choose(const QWidget *from);
+
+} // namespace Tarvock::IconPicture
