@@ -9,13 +9,12 @@
 #include "Tarvock/windows/ChooseIconButton.h"
 #include "Tarvock/windows/DraftFoot.h"
 #include "Tarvock/windows/DraftPlate.h"
+#include "Tarvock/windows/FormKeys.h"
 #include "Tarvock/windows/MakeProblem.h"
 #include "Tarvock/windows/NameAndAddress.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -125,19 +124,10 @@ void DraftForm::follow()
 
 void DraftForm::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key();
-    if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_foot->cancelButton()->click();
-        return;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // The text fields keep Return for themselves: the address field
-        // looks the site up, the name field does nothing.
-        if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()) && m_foot->primaryButton()->isEnabled())
-            m_foot->primaryButton()->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    // The text fields keep Return for themselves: the address field looks
+    // the site up, the name field does nothing.
+    if (!pressFormKey(*event, m_foot->cancelButton(), m_foot->primaryButton()))
+        QWidget::keyPressEvent(event);
 }
 
 void DraftForm::showEvent(QShowEvent *event)

@@ -9,6 +9,7 @@
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/DraftPlate.h"
+#include "Tarvock/windows/FormKeys.h"
 #include "Tarvock/windows/LinkOptions.h"
 #include "Tarvock/windows/MakeProblem.h"
 #include "Tarvock/windows/PageOptions.h"
@@ -16,9 +17,7 @@
 #include "Tarvock/windows/ShortcutOptions.h"
 #include "Tarvock/windows/WindowOptions.h"
 
-#include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -155,18 +154,8 @@ void OptionsView::goBack()
 
 void OptionsView::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key();
-    if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_back->click();
-        return;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // The text fields keep Return for themselves.
-        if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-            m_primary->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!pressFormKey(*event, m_back, m_primary))
+        QWidget::keyPressEvent(event);
 }
 
 void OptionsView::showEvent(QShowEvent *event)

@@ -1,0 +1,24 @@
+#include "Tarvock/windows/FormKeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace Tarvock {
+
+bool pressFormKey(const QKeyEvent &event, QAbstractButton *leave, QAbstractButton *primary)
+{
+    const int key = event.key();
+    if (key == Qt::Key_Escape && event.modifiers() == Qt::NoModifier) {
+        leave->click();
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        primary->click();
+    return true;
+}
+
+} // namespace Tarvock
