@@ -9,6 +9,7 @@
 #include "KitStage.h"
 #include "RecordingCalls.h"
 
+#include <QDebug>
 #include <QAbstractButton>
 #include <QPainter>
 #include <QTest>
@@ -122,7 +123,7 @@ TEST(OnScreen, ReportsEachChangeOnce)
     window->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return reports == QList<bool>{true, false, true, false}; }));
     QTest::qWait(10);
-    EXPECT_EQ(reports.size(), 4);
+    EXPECT_EQ(reports.size(), 4) << QDebug::toString(reports).toStdString();
 }
 
 TEST(MenuBarIconCard, OffersQuittingOnlyWhileTheIconIsHidden)
