@@ -1,5 +1,7 @@
 #include "HarbrixUI/controls/TickTableView.h"
 
+#include "HarbrixUI/controls/GlassScrollBar.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -88,6 +90,7 @@ TickTableView::TickTableView(std::optional<qreal> rowHeight, QWidget *parent)
     setModel(m_model);
     setItemDelegate(new TickTableDelegate(this));
     setFrameShape(QFrame::NoFrame);
+    GlassScrollBar::install(this);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setSelectionMode(QAbstractItemView::SingleSelection);

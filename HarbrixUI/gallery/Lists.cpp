@@ -6,6 +6,7 @@
 #include "HarbrixKit/models/AccentPair.h"
 #include "HarbrixKit/models/TickState.h"
 #include "HarbrixUI/controls/BulkBar.h"
+#include "HarbrixUI/controls/GlassScrollBar.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TickBox.h"
 #include "HarbrixUI/controls/TickTable.h"
@@ -163,6 +164,24 @@ QWidget *listsSheet(Appearance appearance)
     }
     pieces->addStretch();
     column->addLayout(pieces);
+
+    title(column, QStringLiteral("Scroll bars on a card, at rest and dragged"));
+    auto *scrolled = new QWidget;
+    auto *bars = new QHBoxLayout(scrolled);
+    bars->setContentsMargins(int(Space::m), int(Space::s), int(Space::m), int(Space::s));
+    bars->setSpacing(int(Space::xl));
+    for (const bool dragged : {false, true}) {
+        auto *bar = new GlassScrollBar(Qt::Vertical);
+        bar->setRange(0, 300);
+        bar->setPageStep(100);
+        bar->setValue(dragged ? 150 : 0);
+        bar->setSliderDown(dragged);
+        bar->setFixedHeight(96);
+        bars->addWidget(bar);
+    }
+    bars->addStretch();
+    card(scrolled, Radius::card);
+    column->addWidget(scrolled);
 
     title(column, QStringLiteral("Menu-bar icon card, icon hidden"));
     column->addWidget(new MenuBarIconCard(QStringLiteral("Mail"), false));

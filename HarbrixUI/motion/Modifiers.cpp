@@ -8,6 +8,16 @@
 
 namespace HarbrixUI {
 
+namespace {
+
+bool changesNothing(const Modifiers::Part &part)
+{
+    return !part.behind && !part.over && !part.shadow && part.opacity == 1 && part.offset.isNull()
+        && part.scaleX == 1 && part.scaleY == 1;
+}
+
+} // namespace
+
 Modifiers::Modifiers(QWidget *widget)
     : QGraphicsEffect(widget)
 {}
@@ -29,6 +39,7 @@ void Modifiers::set(const QObject *owner, const Part &part)
                 || held.scaleX != part.scaleX || held.scaleY != part.scaleY;
             held = part;
             reachChanged ? updateBoundingRect() : update();
+            followParts();
             return;
         }
     }
@@ -36,13 +47,24 @@ void Modifiers::set(const QObject *owner, const Part &part)
     if (owner != parent())
         connect(owner, &QObject::destroyed, this, [this, owner] { remove(owner); });
     updateBoundingRect();
+    followParts();
 }
 
 void Modifiers::remove(const QObject *owner)
 {
     const auto removed = m_parts.removeIf([owner](const auto &entry) { return entry.first == owner; });
-    if (removed)
+    if (removed) {
         updateBoundingRect();
+        followParts();
+    }
+}
+
+void Modifiers::followParts()
+{
+    // Drawing through the effect costs an off-screen picture of the widget
+    // each time it paints; while no part changes anything it paints directly.
+    setEnabled(!std::all_of(m_parts.cbegin(), m_parts.cend(),
+                            [](const auto &entry) { return changesNothing(entry.second); }));
 }
 
 qreal Modifiers::opacity() const

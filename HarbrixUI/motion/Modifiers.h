@@ -16,7 +16,9 @@ namespace HarbrixUI {
 // (card backgrounds, glows, focus rings, shadows), shadows cast by the
 // widget's own drawing, and a fade, offset and
 // scale of the whole. Each modifier object owns one part; a part attached
-// later wraps the earlier ones, and a part goes when its owner goes. Like
+// later wraps the earlier ones, and a part goes when its owner goes. While
+// no part changes anything (an entrance or a bump at rest) the effect is
+// switched off and the widget paints as if it had none. Like
 // any painting of a widget, what reaches beyond it is clipped by its parent:
 // leave room around widgets whose glow or shadow should show.
 class Modifiers final : public QGraphicsEffect
@@ -59,6 +61,7 @@ private:
     explicit Modifiers(QWidget *widget);
 
     void compose(QPainter &painter, const QRectF &rect);
+    void followParts();
 
     QList<std::pair<const QObject *, Part>> m_parts;
 };

@@ -1,5 +1,7 @@
 #include "HarbrixUI/windows/TabScroll.h"
 
+#include "HarbrixUI/controls/GlassScrollBar.h"
+
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -18,6 +20,7 @@ TabScroll::TabScroll(QWidget *content, QWidget *parent)
     , m_holder(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
+    GlassScrollBar::install(this);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);

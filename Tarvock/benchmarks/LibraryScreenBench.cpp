@@ -9,16 +9,18 @@
 #include "SiteAppCore/record/AppSpec.h"
 #include "SiteAppCore/record/MadeBy.h"
 #include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/windows/AppList.h"
 #include "Tarvock/windows/LibraryView.h"
 #include "Tarvock/windows/MainView.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 #include <QUrl>
 
@@ -84,6 +86,18 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// Runs the event loop until the rows' entrance is over, so that scrolling
+// paints rows as they stay.
+void arrive()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 800) {
+        settle();
+        QThread::msleep(10);
+    }
+}
+
 Library &library()
 {
     static Library shared;
@@ -116,12 +130,12 @@ void scrollFrame(benchmark::State &state)
     LibraryView view(apps.model.get());
     view.resize(MainView::contentSize());
     view.show();
-    settle();
+    arrive();
     QImage canvas(view.size(), QImage::Format_ARGB32_Premultiplied);
-    QScrollBar *bar = view.scrollArea()->verticalScrollBar();
+    QScrollBar *bar = view.list()->verticalScrollBar();
     for (auto _ : state) {
         bar->setValue(bar->value() + 64 > bar->maximum() ? 0 : bar->value() + 64);
-        view.scrollArea()->viewport()->render(&canvas);
+        view.list()->viewport()->render(&canvas);
     }
 }
 BENCHMARK(scrollFrame)->Unit(benchmark::kMillisecond);

@@ -18,7 +18,9 @@ void AppIconView::setBundle(const QString &bundle)
 {
     if (bundle == m_bundle)
         return;
+    // Another app's picture is never shown while this one's loads.
     m_bundle = bundle;
+    m_loaded = QImage();
     refresh();
 }
 

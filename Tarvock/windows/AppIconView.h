@@ -19,6 +19,7 @@ public:
     explicit AppIconView(const QString &bundle, QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &bundle() const { return m_bundle; }
+    // Another bundle clears the view until its icon is there.
     void setBundle(const QString &bundle);
     // Reads the bundle's modification time again and loads on a new key.
     void refresh();

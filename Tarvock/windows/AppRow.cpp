@@ -171,8 +171,14 @@ QAbstractButton *AppRow::openButton() const
     return m_open;
 }
 
-void AppRow::setApp(const SiteAppCore::MadeApp &app)
+QList<QWidget *> AppRow::tabOrder() const
 {
+    return {m_update, m_open, m_more};
+}
+
+void AppRow::setApp(const SiteAppCore::MadeApp &app, bool landed)
+{
+    m_landed = landed;
     if (app == m_app)
         return;
     m_app = app;

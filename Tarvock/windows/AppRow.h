@@ -52,7 +52,9 @@ public:
     AppRow(TarvockModel *model, const SiteAppCore::MadeApp &app, QWidget *parent = nullptr);
 
     [[nodiscard]] const SiteAppCore::MadeApp &app() const { return m_app; }
-    void setApp(const SiteAppCore::MadeApp &app);
+    // Shows `app`; `landed` is what the list remembers of that app, since a
+    // row is handed from app to app as the list scrolls.
+    void setApp(const SiteAppCore::MadeApp &app, bool landed);
     // Shows the model's state with the update marks given.
     void follow(const QHash<QString, HarbrixUI::StateFace> &marks);
 
@@ -65,6 +67,8 @@ public:
     [[nodiscard]] QAbstractButton *updateButton() const;
     [[nodiscard]] QAbstractButton *openButton() const;
     [[nodiscard]] QAbstractButton *moreButton() const { return m_more; }
+    // The row's controls in the order Tab visits them.
+    [[nodiscard]] QList<QWidget *> tabOrder() const;
     // The More menu, made when first needed.
     [[nodiscard]] QMenu *menu();
 

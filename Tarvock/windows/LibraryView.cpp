@@ -5,18 +5,15 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
-#include "HarbrixUI/motion/Arrive.h"
-#include "HarbrixUI/look/Shapes.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/windows/AppList.h"
 #include "Tarvock/windows/AppRow.h"
 #include "Tarvock/windows/FirstRunExample.h"
 #include "Tarvock/windows/LibraryFoot.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Tarvock {
@@ -27,37 +24,6 @@ using namespace HarbrixUI;
 namespace {
 
 constexpr int spaceAbove = 38;
-
-// A one-point line across the card between two rows.
-class Divider final : public QWidget
-{
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Surface::hairline().resolve(this)); }
-};
-
-// The card behind the rows, painted by the list itself: as a graphics effect
-// the kit's card would draw every row of a long list off screen for each frame.
-class RowsCard final : public QWidget
-{
-public:
-    RowsCard() = default;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area(rect());
-        painter.fillPath(Shapes::rounded(area, Radius::card), Surface::card().resolve(this));
-        QLinearGradient rim(area.topLeft(), area.bottomLeft());
-        rim.setColorAt(0, Surface::cardHighlight().resolve(this));
-        rim.setColorAt(1, Surface::cardStroke().resolve(this));
-        Shapes::strokeRounded(painter, area, Radius::card, rim, 1);
-    }
-};
 
 QWidget *page(QVBoxLayout *&column)
 {
@@ -102,28 +68,8 @@ LibraryView::LibraryView(TarvockModel *model, GridMaker galleryGrid, QWidget *pa
     QVBoxLayout *listColumn = nullptr;
     m_listPage = page(listColumn);
     listColumn->addSpacing(int(Space::l));
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget;
-    auto *contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(0, 0, 0, 0);
-    contentColumn->setSpacing(int(Space::s));
-    m_card = new RowsCard;
-    m_cardColumn = new QVBoxLayout(m_card);
-    m_cardColumn->setContentsMargins(0, 0, 0, 0);
-    m_cardColumn->setSpacing(0);
-    m_count = new TextBlock({}, Font::body13(), Ink::tertiary());
-    contentColumn->addWidget(m_card);
-    contentColumn->addWidget(m_count);
-    contentColumn->addStretch();
-    m_scroll->setWidget(content);
-    // The scroll area paints its page by default; the backdrop shows through here.
-    content->setAutoFillBackground(false);
-    listColumn->addWidget(m_scroll, 1);
+    m_list = new AppList(model);
+    listColumn->addWidget(m_list, 1);
     m_foot = new LibraryFoot(model);
     listColumn->addWidget(m_foot);
     column->addWidget(m_listPage, 1);
@@ -144,6 +90,8 @@ LibraryView::LibraryView(TarvockModel *model, GridMaker galleryGrid, QWidget *pa
     connect(m_field, &GlassField::submitted, model, &TarvockModel::submitField);
     connect(m_start, &QAbstractButton::clicked, model, &TarvockModel::showGallery);
     connect(m_foot, &LibraryFoot::updateAll, this, &LibraryView::updateAll);
+    connect(m_list, &AppList::rowMade, this, &LibraryView::wireRow);
+    connect(m_list, &AppList::rowBound, this, &LibraryView::followRow);
     connect(model, &TarvockModel::fieldChanged, this, &LibraryView::followField);
     connect(model, &TarvockModel::fieldProblemChanged, this, &LibraryView::followField);
     connect(model, &TarvockModel::appsChanged, this, &LibraryView::followApps);
@@ -163,12 +111,12 @@ bool LibraryView::galleryHasEntries(const TarvockModel &model)
 
 QList<AppRow *> LibraryView::rows() const
 {
-    QList<AppRow *> ordered;
-    for (const SiteAppCore::MadeApp &app : m_model->apps()) {
-        if (AppRow *row = m_rows.value(app.bundleId))
-            ordered.append(row);
-    }
-    return ordered;
+    return m_list->rows();
+}
+
+HarbrixUI::TextBlock *LibraryView::countLine() const
+{
+    return m_list->countLine();
 }
 
 void LibraryView::followField()
@@ -181,43 +129,28 @@ void LibraryView::followField()
 
 void LibraryView::followApps()
 {
-    const QList<SiteAppCore::MadeApp> &apps = m_model->apps();
-    // Rows keep their identity, and so their landed state, by bundle identifier.
-    QHash<QString, AppRow *> kept;
-    while (QLayoutItem *item = m_cardColumn->takeAt(0)) {
-        if (item->widget() && !qobject_cast<AppRow *>(item->widget()))
-            item->widget()->deleteLater();
-        delete item;
-    }
-    for (int index = 0; index < apps.size(); ++index) {
-        const SiteAppCore::MadeApp &app = apps.at(index);
-        AppRow *row = m_rows.take(app.bundleId);
-        if (row) {
-            row->setApp(app);
-        } else {
-            row = new AppRow(m_model, app);
-            arrive(row, index);
-            connect(row, &AppRow::updateApp, this, &LibraryView::updateApp);
-            connect(row, &AppRow::updateWithGalleryFix, this, &LibraryView::updateWithGalleryFix);
-            connect(row, &AppRow::clearAsked, this, &LibraryView::clearAsked);
-            connect(row, &AppRow::trashAsked, this, &LibraryView::trashAsked);
-        }
-        if (index > 0)
-            m_cardColumn->addWidget(new Divider);
-        m_cardColumn->addWidget(row);
-        kept.insert(app.bundleId, row);
-    }
-    qDeleteAll(m_rows);
-    m_rows = kept;
-    m_count->setText(Words::appCount(apps.size()));
+    m_list->setApps(m_model->apps());
     followStates();
     chooseBody();
 }
 
+void LibraryView::wireRow(AppRow *row)
+{
+    connect(row, &AppRow::updateApp, this, &LibraryView::updateApp);
+    connect(row, &AppRow::updateWithGalleryFix, this, &LibraryView::updateWithGalleryFix);
+    connect(row, &AppRow::clearAsked, this, &LibraryView::clearAsked);
+    connect(row, &AppRow::trashAsked, this, &LibraryView::trashAsked);
+}
+
+void LibraryView::followRow(AppRow *row)
+{
+    row->follow({});
+}
+
 void LibraryView::followStates()
 {
-    for (AppRow *row : std::as_const(m_rows))
-        row->follow({});
+    for (AppRow *row : m_list->rows())
+        followRow(row);
     m_foot->follow();
 }
 

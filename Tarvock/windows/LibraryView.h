@@ -2,14 +2,11 @@
 
 #include "SiteAppCore/record/MadeApp.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <functional>
 
 class QAbstractButton;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace HarbrixUI {
 class GlassField;
@@ -18,6 +15,7 @@ class TextBlock;
 
 namespace Tarvock {
 
+class AppList;
 class AppRow;
 class FirstRunExample;
 class LibraryFoot;
@@ -44,8 +42,8 @@ public:
     [[nodiscard]] QAbstractButton *startButton() const { return m_start; }
     [[nodiscard]] HarbrixUI::TextBlock *problemLine() const { return m_problem; }
     [[nodiscard]] QList<AppRow *> rows() const;
-    [[nodiscard]] HarbrixUI::TextBlock *countLine() const { return m_count; }
-    [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
+    [[nodiscard]] HarbrixUI::TextBlock *countLine() const;
+    [[nodiscard]] AppList *list() const { return m_list; }
     [[nodiscard]] LibraryFoot *foot() const { return m_foot; }
     [[nodiscard]] FirstRunExample *example() const { return m_example; }
 
@@ -66,6 +64,8 @@ protected:
 private:
     void followApps();
     void followStates();
+    void followRow(AppRow *row);
+    void wireRow(AppRow *row);
     void followField();
     void chooseBody();
 
@@ -78,11 +78,7 @@ private:
     QWidget *m_galleryPage;
     QWidget *m_grid = nullptr;
     QWidget *m_listPage;
-    QScrollArea *m_scroll;
-    QWidget *m_card;
-    QVBoxLayout *m_cardColumn;
-    QHash<QString, AppRow *> m_rows;
-    HarbrixUI::TextBlock *m_count;
+    AppList *m_list;
     LibraryFoot *m_foot;
     QWidget *m_examplePage;
     FirstRunExample *m_example;

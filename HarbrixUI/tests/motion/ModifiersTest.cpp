@@ -34,6 +34,24 @@ TEST(Modifiers, PartsCombineAndLeaveWithTheirOwners)
     EXPECT_EQ(modifiers->scale(), QSizeF(1, 1));
 }
 
+TEST(Modifiers, SwitchOffWhileNoPartChangesAnything)
+{
+    QWidget widget;
+    Modifiers *modifiers = Modifiers::of(&widget);
+    auto *fade = new QObject(&widget);
+    auto *ring = new QObject(&widget);
+    modifiers->set(fade, {.opacity = 0.5});
+    EXPECT_TRUE(modifiers->isEnabled());
+    modifiers->set(fade, {.opacity = 1});
+    EXPECT_FALSE(modifiers->isEnabled());
+    modifiers->set(ring, {.over = [](QPainter &, const QRectF &) {}});
+    EXPECT_TRUE(modifiers->isEnabled());
+    delete ring;
+    EXPECT_FALSE(modifiers->isEnabled());
+    modifiers->set(fade, {.scaleX = 1.02});
+    EXPECT_TRUE(modifiers->isEnabled());
+}
+
 TEST(Modifiers, ReachWidensWhatTheWidgetRepaints)
 {
     QWidget widget;

@@ -62,6 +62,8 @@ TEST(Arrive, RowsFadeInAndRiseOneAfterAnother)
         driver.advanceSeconds(0.17);
         EXPECT_EQ(look->opacity(), 1) << c.index;
         EXPECT_EQ(look->offset(), QPointF(0, 0)) << c.index;
+        // Once in place the row paints without the effect.
+        EXPECT_FALSE(look->isEnabled()) << c.index;
     }
 }
 

@@ -8,6 +8,8 @@
 #include "HarbrixUI/tests/TestAnimationDriver.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/windows/AppIconView.h"
+#include "Tarvock/windows/AppList.h"
 #include "Tarvock/windows/AppRow.h"
 #include "Tarvock/windows/ConfirmCard.h"
 #include "Tarvock/windows/FirstRunExample.h"
@@ -18,8 +20,12 @@
 #include "MadeAppsFolder.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QGraphicsEffect>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -383,4 +389,143 @@ TEST_F(LibraryTest, TheTrashCardFollowsItsTickBox)
     ASSERT_NE(main.confirmCard(), nullptr);
     EXPECT_EQ(main.confirmCard()->card()->width(), ConfirmCard::cardWidth);
     EXPECT_GT(main.confirmCard()->title()->lines(main.confirmCard()->title()->width()).size(), 1);
+}
+
+namespace {
+
+// The apps whose rows lie wholly inside the list's visible area.
+QStringList wholeInView(LibraryView &view)
+{
+    QStringList names;
+    const QRect visible = view.list()->viewport()->rect();
+    for (AppRow *row : view.rows()) {
+        if (visible.contains(row->geometry()))
+            names.append(row->app().spec.name);
+    }
+    return names;
+}
+
+AppRow *rowHolding(const QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto *row = qobject_cast<const AppRow *>(widget))
+            return const_cast<AppRow *>(row);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class LongLibraryTest : public LibraryTest
+{
+protected:
+    static constexpr int count = 40;
+
+    LongLibraryTest()
+    {
+        for (int index = 0; index < count; ++index) {
+            const QString number = QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
+            place.addApp(apps, QStringLiteral("App ") + number, QStringLiteral("app") + number);
+        }
+        model = makeModel();
+    }
+
+    std::unique_ptr<TarvockModel> model;
+};
+
+TEST_F(LongLibraryTest, MakesRowsOnlyAroundWhatIsInViewAndHandsThemOn)
+{
+    const QString running = model->apps().at(1).bundleId;
+    model->runningChanged(running, std::nullopt, true);
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+    ASSERT_EQ(model->apps().size(), count);
+    const int made = int(view.list()->viewport()->findChildren<AppRow *>().size());
+    EXPECT_LT(made, count / 2);
+    EXPECT_FALSE(wholeInView(view).isEmpty());
+    EXPECT_EQ(rowOf(view, QStringLiteral("App 01"))->state().text, Words::running());
+
+    // Step through to the end: rows are handed on (one more is kept above
+    // the view once it scrolled), each row shows its own app's state, and the
+    // count follows the last row.
+    QScrollBar *bar = view.list()->verticalScrollBar();
+    while (bar->value() < bar->maximum())
+        bar->setValue(bar->value() + bar->singleStep());
+    EXPECT_LE(view.list()->viewport()->findChildren<AppRow *>().size(), made + 1);
+    EXPECT_TRUE(wholeInView(view).contains(QStringLiteral("App 39")));
+    EXPECT_EQ(rowOf(view, QStringLiteral("App 01")), nullptr);
+    for (AppRow *row : view.rows()) {
+        EXPECT_EQ(row->state().text, QString()) << row->app().spec.name.toStdString();
+        QAccessibleInterface *item = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(item->text(QAccessible::Name), row->app().spec.name);
+    }
+    const QRect countLine = view.countLine()->geometry();
+    EXPECT_TRUE(view.list()->viewport()->rect().contains(countLine));
+    EXPECT_EQ(view.countLine()->text(), QStringLiteral("40 apps"));
+
+    // Back at the top the running app's row reads "Running" again.
+    bar->setValue(0);
+    EXPECT_EQ(rowOf(view, QStringLiteral("App 01"))->state().text, Words::running());
+    EXPECT_EQ(rowOf(view, QStringLiteral("App 01"))->icon()->bundle(), model->apps().at(1).bundle);
+}
+
+TEST_F(LongLibraryTest, OnlyTheFirstRowsShownArrive)
+{
+    TestAnimationDriver clock;
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+    AppRow *first = view.rows().at(0);
+    ASSERT_NE(first->graphicsEffect(), nullptr);
+    EXPECT_TRUE(first->graphicsEffect()->isEnabled());
+    clock.advance(1000);
+    // In place, the rows paint without an effect.
+    for (AppRow *row : view.rows())
+        EXPECT_TRUE(!row->graphicsEffect() || !row->graphicsEffect()->isEnabled()) << row->app().spec.name.toStdString();
+
+    // Rows scrolled into view were there all along.
+    QScrollBar *bar = view.list()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    for (AppRow *row : view.rows())
+        EXPECT_TRUE(!row->graphicsEffect() || !row->graphicsEffect()->isEnabled()) << row->app().spec.name.toStdString();
+
+    // An app added later comes in with the entrance.
+    place.addApp(apps, QStringLiteral("App 99"), QStringLiteral("app99"));
+    model->reload();
+    AppRow *added = rowOf(view, QStringLiteral("App 99"));
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(added->graphicsEffect(), nullptr);
+    EXPECT_TRUE(added->graphicsEffect()->isEnabled());
+}
+
+TEST_F(LongLibraryTest, TabWalksTheRowsInOrderAndBringsThemIntoView)
+{
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.rows().at(0)->openButton()->setFocus(Qt::TabFocusReason);
+    int reached = 0;
+    // Each row's Open, one row after another.
+    for (int step = 1; step < 12; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        AppRow *row = rowHolding(QApplication::focusWidget());
+        ASSERT_NE(row, nullptr) << step;
+        reached = int(model->apps().indexOf(row->app()));
+        EXPECT_EQ(reached, step) << step;
+        EXPECT_TRUE(wholeInView(view).contains(row->app().spec.name)) << step;
+    }
+    EXPECT_GT(view.list()->verticalScrollBar()->value(), 0);
+
+    // Back again with Shift-Tab, to a row scrolled out of view meanwhile.
+    view.list()->verticalScrollBar()->setValue(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    AppRow *row = rowHolding(QApplication::focusWidget());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(model->apps().indexOf(row->app()), reached - 1);
+    EXPECT_TRUE(wholeInView(view).contains(row->app().spec.name));
 }
