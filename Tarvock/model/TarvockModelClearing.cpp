@@ -59,7 +59,7 @@ QFuture<void> TarvockModel::confirmAsk()
         return finished();
     setAsking(std::nullopt);
     setMakeProblem(std::nullopt);
-    return quitIfRunning(ask.app).then(this, [this, ask](std::optional<bool> quit) {
+    return HarbrixKit::whenDone(quitIfRunning(ask.app), this, [this, ask](std::optional<bool> quit) {
         if (!quit)
             return;
         const QString cantWrite = Words::makeFailed(Words::cantWrite());

@@ -1,5 +1,6 @@
 #include "Tarvock/windows/DraftForm.h"
 
+#include "HarbrixUI/controls/GlassScrollBar.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
@@ -64,6 +65,7 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     // window; the footer stays in place below it.
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
+    GlassScrollBar::install(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);

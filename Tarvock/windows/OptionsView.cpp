@@ -1,6 +1,7 @@
 #include "Tarvock/windows/OptionsView.h"
 
 #include "HarbrixUI/controls/ChipPicker.h"
+#include "HarbrixUI/controls/GlassScrollBar.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
@@ -72,6 +73,7 @@ OptionsView::OptionsView(TarvockModel *model, ReadyCheck passkeysReady, QWidget 
 
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
+    GlassScrollBar::install(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

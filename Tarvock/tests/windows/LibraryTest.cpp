@@ -1,5 +1,6 @@
 #include "HarbrixKit/models/AccentPair.h"
 #include "HarbrixUI/controls/GlassField.h"
+#include "HarbrixUI/controls/GlassScrollBar.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/controls/TickBox.h"
 #include "HarbrixUI/look/Accent.h"
@@ -310,7 +311,7 @@ TEST_F(LibraryTest, ScreensCrossFadeWithTheQuickTiming)
     EXPECT_FALSE(library.isNull());
     clock.advance(100);
     EXPECT_EQ(main.screenFade(), 1);
-    QTRY_VERIFY(library.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return library.isNull(); }));
 }
 
 TEST_F(LibraryTest, TheCardAsksAboutClearingData)
@@ -445,6 +446,8 @@ TEST_F(LongLibraryTest, MakesRowsOnlyAroundWhatIsInViewAndHandsThemOn)
     EXPECT_LT(made, count / 2);
     EXPECT_FALSE(wholeInView(view).isEmpty());
     EXPECT_EQ(rowOf(view, QStringLiteral("App 01"))->state().text, Words::running());
+
+    EXPECT_NE(qobject_cast<HarbrixUI::GlassScrollBar *>(view.list()->verticalScrollBar()), nullptr);
 
     // Step through to the end: rows are handed on (one more is kept above
     // the view once it scrolled), each row shows its own app's state, and the
