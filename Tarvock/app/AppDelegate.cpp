@@ -9,6 +9,7 @@
 #include "Tarvock/agent/PasskeyAgent.h"
 #include "Tarvock/model/PackChecks.h"
 #include "Tarvock/model/Updater.h"
+#include "Tarvock/windows/BrowseWindow.h"
 #include "Tarvock/windows/SettingsWindow.h"
 
 #include <QApplication>
@@ -37,6 +38,11 @@ AppDelegate::Services AppDelegate::Services::live()
     };
     services.updater = [] { return &Updater::shared(); };
     services.calls = HarbrixUI::MacCalls::live();
+    services.browse = [calls = services.calls](const QUrl &url) {
+        auto *window = new BrowseWindow(url, calls);
+        BrowseWindow::openWindows().append(window);
+        window->show();
+    };
     return services;
 }
 
