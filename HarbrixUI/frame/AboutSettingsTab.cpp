@@ -1,6 +1,7 @@
 #include "HarbrixUI/frame/AboutSettingsTab.h"
 
 #include "HarbrixKit/text/Copy.h"
+#include "HarbrixKit/utilities/GuiContinuation.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/frame/AppContext.h"
@@ -127,15 +128,15 @@ void AboutSettingsTab::showEvent(QShowEvent *event)
     if (event->spontaneous() || !m_showsOtherApps)
         return;
     const int load = ++m_loads;
-    BoxCatalog::load(m_context.config().boxAppsURL(), m_context.bundleId(), Copy::bundle())
-        .then(this, [this, load](const QList<BoxCatalog::App> &apps) {
-            // A load the tab left the screen during is dropped.
-            if (load != m_loads)
-                return;
-            m_others = apps;
-            rebuild();
-            emit otherAppsLoaded();
-        });
+    const auto loading = BoxCatalog::load(m_context.config().boxAppsURL(), m_context.bundleId(), Copy::bundle());
+    HarbrixKit::whenDone(loading, this, [this, load](const QList<BoxCatalog::App> &apps) {
+        // A load the tab left the screen during is dropped.
+        if (load != m_loads)
+            return;
+        m_others = apps;
+        rebuild();
+        emit otherAppsLoaded();
+    });
 }
 
 void AboutSettingsTab::hideEvent(QHideEvent *event)

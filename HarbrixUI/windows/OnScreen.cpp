@@ -22,13 +22,13 @@ bool OnScreen::eventFilter(QObject *watched, QEvent *event)
         watch();
     } else if (watched == m_window || watched == m_handle) {
         switch (event->type()) {
-        case QEvent::Close:
-            report(false);
-            break;
         case QEvent::Show:
             watchHandle();
             report();
             break;
+        // A close reports through the hide that follows it: told at the close
+        // itself, an exposure still on its way reported the window back.
+        case QEvent::Close:
         case QEvent::Hide:
         case QEvent::WindowStateChange:
         case QEvent::Expose:
@@ -67,16 +67,14 @@ void OnScreen::watchHandle()
     m_handle->installEventFilter(this);
 }
 
-void OnScreen::report(std::optional<bool> value)
+void OnScreen::report()
 {
-    if (!value) {
-        const QWindow *handle = m_window ? m_window->windowHandle() : nullptr;
-        value = m_window && m_window->isVisible() && !m_window->isMinimized() && handle && handle->isExposed();
-    }
-    if (*value == m_last)
+    const QWindow *handle = m_window ? m_window->windowHandle() : nullptr;
+    const bool shown = m_window && m_window->isVisible() && !m_window->isMinimized() && handle && handle->isExposed();
+    if (shown == m_last)
         return;
-    m_last = *value;
-    QTimer::singleShot(0, this, [this, shown = *value] { m_changed(shown); });
+    m_last = shown;
+    QTimer::singleShot(0, this, [this, shown] { m_changed(shown); });
 }
 
 OnScreen *onScreenChange(QWidget *view, std::function<void(bool)> changed)

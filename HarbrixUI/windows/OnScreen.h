@@ -28,7 +28,7 @@ private:
     OnScreen(QWidget *view, std::function<void(bool)> changed);
     void watch();
     void watchHandle();
-    void report(std::optional<bool> value = std::nullopt);
+    void report();
 
     QWidget *m_view;
     std::function<void(bool)> m_changed;

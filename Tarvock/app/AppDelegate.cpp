@@ -9,6 +9,7 @@
 #include "Tarvock/agent/PasskeyAgent.h"
 #include "Tarvock/model/PackChecks.h"
 #include "Tarvock/model/Updater.h"
+#include "Tarvock/windows/BrowseWindow.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -35,6 +36,11 @@ AppDelegate::Services AppDelegate::Services::live()
         }
     };
     services.calls = HarbrixUI::MacCalls::live();
+    services.browse = [calls = services.calls](const QUrl &url) {
+        auto *window = new BrowseWindow(url, calls);
+        BrowseWindow::openWindows().append(window);
+        window->show();
+    };
     return services;
 }
 

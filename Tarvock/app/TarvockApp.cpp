@@ -5,6 +5,7 @@
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/SingleInstance.h"
 #include "Tarvock/windows/DraftForm.h"
+#include "Tarvock/windows/LibraryView.h"
 #include "Tarvock/windows/MainView.h"
 #include "Tarvock/windows/OptionsView.h"
 #include "Platform/Bundle.h"
@@ -54,6 +55,22 @@ private:
     std::function<void()> m_then;
 };
 
+// The library's rows and foot start the model's operations on made apps.
+void connectLibrary(QWidget *screen, TarvockModel *model)
+{
+    auto *library = qobject_cast<LibraryView *>(screen);
+    if (!library)
+        return;
+    using SiteAppCore::MadeApp;
+    using Kind = TarvockModel::Ask::Kind;
+    QObject::connect(library, &LibraryView::updateApp, model, [model](const MadeApp &app) { model->updateApp(app); });
+    QObject::connect(library, &LibraryView::updateWithGalleryFix, model,
+                     [model](const MadeApp &app) { model->updateWithGalleryFix(app); });
+    QObject::connect(library, &LibraryView::updateAll, model, [model] { model->updateAll(); });
+    QObject::connect(library, &LibraryView::clearAsked, model, [model](const MadeApp &app) { model->ask(Kind::clear, app); });
+    QObject::connect(library, &LibraryView::trashAsked, model, [model](const MadeApp &app) { model->ask(Kind::trash, app); });
+}
+
 } // namespace
 
 QMainWindow *makeMainWindow(AppDelegate &delegate)
@@ -61,10 +78,14 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     auto *window = new QMainWindow;
     window->setObjectName(QLatin1String(mainWindowId));
     window->setWindowTitle(delegate.context().product().name);
-    auto *main = new MainView(&delegate.model(), delegate.context().accent());
+    TarvockModel *model = &delegate.model();
+    auto *main = new MainView(model, delegate.context().accent());
     main->setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *model) { return new NewAppView(model); });
     main->setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *model) { return new EditView(model); });
     main->setScreenMaker(TarvockModel::Screen::options, [](TarvockModel *model) { return new OptionsView(model); });
+    connectLibrary(main->currentScreen(), model);
+    QObject::connect(main, &MainView::screenMade, model, [model](QWidget *screen) { connectLibrary(screen, model); });
+    QObject::connect(main, &MainView::confirmed, model, [model] { model->confirmAsk(); });
     window->setCentralWidget(main);
     window->resize(window->sizeHint());
 

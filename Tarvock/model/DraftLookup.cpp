@@ -1,5 +1,7 @@
 #include "Tarvock/model/DraftLookup.h"
 
+#include "HarbrixKit/utilities/GuiContinuation.h"
+
 namespace Tarvock {
 
 DraftLookup::DraftLookup(const QUrl &address, const QString &specId, const SiteAppCore::SiteLookup &lookup,
@@ -15,7 +17,7 @@ DraftLookup::DraftLookup(const QUrl &address, const QString &specId, const SiteA
         return;
     }
     QFuture<std::optional<SiteAppCore::SiteFacts>> ahead = *takeOver;
-    ahead.then(this, [this](const std::optional<SiteAppCore::SiteFacts> &facts) {
+    HarbrixKit::whenDone(ahead, this, [this](const std::optional<SiteAppCore::SiteFacts> &facts) {
         if (facts)
             deliver(*facts);
         else
@@ -34,7 +36,7 @@ void DraftLookup::lookUpItself()
     if (m_cancelled)
         return;
     m_own = m_lookup.lookUp(m_address);
-    m_own.then(this, [this](const SiteAppCore::SiteFacts &facts) { deliver(facts); });
+    HarbrixKit::whenDone(m_own, this, [this](const SiteAppCore::SiteFacts &facts) { deliver(facts); });
 }
 
 void DraftLookup::deliver(const SiteAppCore::SiteFacts &facts)

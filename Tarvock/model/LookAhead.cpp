@@ -1,5 +1,7 @@
 #include "Tarvock/model/LookAhead.h"
 
+#include "HarbrixKit/utilities/GuiContinuation.h"
+
 namespace Tarvock {
 
 LookAhead::LookAhead(const QUrl &address, const SiteAppCore::SiteLookup &lookup, QObject *parent)
@@ -34,7 +36,7 @@ void LookAhead::cancel()
 void LookAhead::look()
 {
     m_looking = m_lookup.lookUp(m_address);
-    m_looking.then(this, [this](const SiteAppCore::SiteFacts &facts) { finish(facts); });
+    HarbrixKit::whenDone(m_looking, this, [this](const SiteAppCore::SiteFacts &facts) { finish(facts); });
 }
 
 void LookAhead::finish(const std::optional<SiteAppCore::SiteFacts> &facts)

@@ -1,5 +1,6 @@
 #include "Tarvock/model/PackChecks.h"
 
+#include "HarbrixKit/utilities/GuiContinuation.h"
 #include "Platform/Bundle.h"
 #include "Platform/FileTree.h"
 #include "Platform/Log.h"
@@ -93,7 +94,7 @@ void PackChecks::checkPacks(const QDateTime &now)
     if (!due(last, now))
         return;
     m_checkRunning = true;
-    m_refresh().then(this, [this, now](const PackOutcomes &outcomes) { finish(now, outcomes); });
+    HarbrixKit::whenDone(m_refresh(), this, [this, now](const PackOutcomes &outcomes) { finish(now, outcomes); });
 }
 
 void PackChecks::finish(const QDateTime &began, const PackOutcomes &outcomes)

@@ -230,6 +230,9 @@ void TarvockModel::runningChanged(const std::optional<QString> &bundleId, std::o
     QSet<QString> ours;
     for (const MadeApp &app : std::as_const(m_apps))
         ours.insert(app.bundleId);
+    // An app that left the library while it ran still leaves the running set when it ends.
+    if (!launched)
+        ours.unite(m_running);
     if (!bundleId || !ours.contains(*bundleId))
         return;
 

@@ -2,6 +2,7 @@
 
 #include "HarbrixKit/models/Shortcut.h"
 #include "HarbrixUI/frame/MacCalls.h"
+#include "HarbrixUI/motion/StateFace.h"
 #include "SiteAppCore/links/ClaimStatus.h"
 #include "SiteAppCore/lookup/IconChoice.h"
 #include "SiteAppCore/lookup/LookupProblem.h"
@@ -25,9 +26,12 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTimer;
+template<typename T>
+class QPromise;
 
 namespace Tarvock {
 
@@ -117,6 +121,7 @@ public:
     [[nodiscard]] const std::optional<QString> &justMade() const { return m_justMade; }
     [[nodiscard]] const QSet<QString> &outdated() const { return m_outdated; }
     [[nodiscard]] const std::optional<Progress> &updating() const { return m_updating; }
+    [[nodiscard]] const QHash<QString, HarbrixUI::StateFace> &updateMarks() const { return m_updateMarks; }
     [[nodiscard]] const std::optional<QString> &skippedLine() const { return m_skippedLine; }
     [[nodiscard]] const std::optional<Ask> &asking() const { return m_asking; }
     [[nodiscard]] const std::optional<Gallery> &gallery() const { return m_gallery; }
@@ -255,6 +260,25 @@ public:
     QFuture<void> ask(Ask::Kind kind, const SiteAppCore::MadeApp &app);
     QFuture<void> confirmAsk();
 
+    // Updating made apps built from an older template or with a newer
+    // gallery fix, one app after the other off the GUI thread; each finishes
+    // its future once the library is reloaded. A single update quits a
+    // running app first and opens it again; the update of all apps leaves
+    // running apps out. Nothing starts while `updating` is set, and an app
+    // whose build or save runs is never touched by a second one.
+    QFuture<void> updateApp(const SiteAppCore::MadeApp &app);
+    QFuture<void> updateWithGalleryFix(const SiteAppCore::MadeApp &app);
+    QFuture<void> updateAll();
+    QFuture<void> updateApps(const QList<SiteAppCore::MadeApp> &apps);
+    // One app's update: rebuilt when outdated, then saved with the fix when
+    // there is one; false when either fails.
+    [[nodiscard]] static bool updateTask(SiteAppCore::MadeApp app, bool outdated, const SiteAppCore::AppBuilder &builder,
+                                         const std::optional<SiteAppCore::AppSpec> &fixed);
+    // The app's settings with the newer gallery entry's fix, when there is one.
+    [[nodiscard]] std::optional<SiteAppCore::AppSpec> fixedSpec(const SiteAppCore::MadeApp &app) const;
+    // A build, save or update of this app runs now.
+    [[nodiscard]] bool isBusy(const QString &bundleId) const;
+
     // Asked to run after an app is made: the template's rule-store helper.
     std::function<void()> ruleHelper;
 
@@ -272,6 +296,7 @@ signals:
     void justMadeChanged();
     void outdatedChanged();
     void updatingChanged();
+    void updateMarksChanged();
     void skippedLineChanged();
     void askingChanged();
     void galleryChanged();
@@ -303,6 +328,11 @@ private:
     void setJustMade(const std::optional<QString> &bundleId);
     void setMaking(bool making);
     void setOutdated(const QSet<QString> &outdated);
+    void setUpdating(const std::optional<Progress> &progress);
+    void setUpdateMarks(const QHash<QString, HarbrixUI::StateFace> &marks);
+    void setSkippedLine(const std::optional<QString> &line);
+    void markUpdate(const QString &bundleId, HarbrixUI::StateFace face);
+    void updateNext(const QList<SiteAppCore::MadeApp> &apps, qsizetype index, std::shared_ptr<QPromise<void>> done);
 
     void lookAhead();
     void applyFacts(const SiteAppCore::SiteFacts &facts);
@@ -322,6 +352,8 @@ private:
     std::optional<QString> m_justMade;
     QSet<QString> m_outdated;
     std::optional<Progress> m_updating;
+    QHash<QString, HarbrixUI::StateFace> m_updateMarks;
+    QSet<QString> m_building; // bundle identifiers whose update runs
     std::optional<QString> m_skippedLine;
     std::optional<Ask> m_asking;
     std::optional<Gallery> m_gallery;

@@ -25,11 +25,18 @@ QFuture<std::optional<bool>> TarvockModel::quitIfRunning(const MadeApp &app)
 {
     if (!m_running.contains(app.bundleId))
         return QtFuture::makeReadyFuture(std::optional<bool>(false));
+    // An app that ended on its own since it was listed is not running: it
+    // has nothing to quit.
+    if (m_processes.of && m_processes.of(app.bundle).isEmpty()) {
+        runningChanged(app.bundleId, std::nullopt, false);
+        return QtFuture::makeReadyFuture(std::optional<bool>(false));
+    }
     return quitAndWait(app).then(this, [this, app](bool quit) -> std::optional<bool> {
         if (!quit) {
             setMakeProblem(Words::didntQuit(app.spec.name));
             return std::nullopt;
         }
+        runningChanged(app.bundleId, std::nullopt, false);
         return true;
     });
 }
@@ -47,12 +54,12 @@ QFuture<void> TarvockModel::confirmAsk()
     if (!m_asking)
         return finished();
     const Ask ask = *m_asking;
-    // An app is never cleared or trashed under its own save; the question stays.
-    if (m_making && m_editing && m_editing->bundleId == ask.app.bundleId)
+    // An app is never cleared or trashed under its own save or update; the question stays.
+    if (isBusy(ask.app.bundleId))
         return finished();
     setAsking(std::nullopt);
     setMakeProblem(std::nullopt);
-    return quitIfRunning(ask.app).then(this, [this, ask](std::optional<bool> quit) {
+    return HarbrixKit::whenDone(quitIfRunning(ask.app), this, [this, ask](std::optional<bool> quit) {
         if (!quit)
             return;
         const QString cantWrite = Words::makeFailed(Words::cantWrite());

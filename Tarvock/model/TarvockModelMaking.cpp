@@ -216,7 +216,8 @@ QFuture<void> TarvockModel::make()
 
 QFuture<void> TarvockModel::save()
 {
-    if (!canMake() || !m_editing)
+    // An app whose update runs is not saved under it.
+    if (!canMake() || !m_editing || m_building.contains(m_editing->bundleId))
         return finished();
     Draft copy = *m_draft;
     const std::optional<QUrl> address = addressToMake(copy);
@@ -233,13 +234,13 @@ QFuture<void> TarvockModel::save()
     setMakeProblem(std::nullopt);
     const MadeApp edited = *m_editing;
     const bool rebuilds = SiteAppCore::AppBuilder::rebuilds(edited.spec, copy.spec, copy.newIcon);
-    const bool quitFirst = rebuilds && m_running.contains(edited.bundleId);
-    QFuture<bool> quit = quitFirst ? quitAndWait(edited) : QtFuture::makeReadyFuture(false);
+    QFuture<std::optional<bool>> quitting =
+        rebuilds ? quitIfRunning(edited) : QtFuture::makeReadyFuture(std::optional<bool>(false));
 
-    return quit.then(this, [this, copy, edited, quitFirst](bool quit) {
-        // A running app is never rebuilt under itself: when it did not quit, nothing is saved.
-        if (quitFirst && !quit) {
-            setMakeProblem(Words::didntQuit(edited.spec.name));
+    return quitting.then(this, [this, copy, edited](std::optional<bool> quit) {
+        // A running app is never rebuilt under itself: when it did not quit,
+        // nothing is saved and the problem line says so.
+        if (!quit) {
             setMaking(false);
             return finished();
         }
@@ -247,7 +248,7 @@ QFuture<void> TarvockModel::save()
         const auto saving = QtConcurrent::run([copy, builder, edited] {
             return saveApp(copy.newIcon, copy.icon, builder, copy.spec, edited);
         });
-        return HarbrixKit::whenDone(saving, this, [this, quit](const Outcome &outcome) {
+        return HarbrixKit::whenDone(saving, this, [this, quit = *quit](const Outcome &outcome) {
             if (const MakeError *error = std::get_if<MakeError>(&outcome)) {
                 setMakeProblem(failureText(*error));
             } else {

@@ -98,7 +98,8 @@ LibraryView::LibraryView(TarvockModel *model, GridMaker galleryGrid, QWidget *pa
     connect(model, &TarvockModel::galleryChanged, this, &LibraryView::followApps);
     for (auto changed : {&TarvockModel::runningSetChanged, &TarvockModel::outdatedChanged,
                          &TarvockModel::justMadeChanged, &TarvockModel::updatingChanged,
-                         &TarvockModel::makeProblemChanged, &TarvockModel::skippedLineChanged})
+                         &TarvockModel::makeProblemChanged, &TarvockModel::skippedLineChanged,
+                         &TarvockModel::updateMarksChanged})
         connect(model, changed, this, &LibraryView::followStates);
     followField();
     followApps();
@@ -144,7 +145,7 @@ void LibraryView::wireRow(AppRow *row)
 
 void LibraryView::followRow(AppRow *row)
 {
-    row->follow({});
+    row->follow(m_model->updateMarks());
 }
 
 void LibraryView::followStates()

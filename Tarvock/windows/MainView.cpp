@@ -116,6 +116,7 @@ void MainView::showScreen()
     m_current->setParent(m_screens);
     m_current->setGeometry(m_screens->rect());
     m_current->show();
+    emit screenMade(m_current);
     if (!m_leaving) {
         m_screenFade->animateTo(1, std::nullopt);
         return;

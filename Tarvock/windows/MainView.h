@@ -52,6 +52,8 @@ public:
 signals:
     // The card's confirming button was pressed for this question.
     void confirmed(const TarvockModel::Ask &ask);
+    // A screen was made and is about to show.
+    void screenMade(QWidget *screen);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

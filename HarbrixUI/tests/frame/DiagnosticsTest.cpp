@@ -132,7 +132,7 @@ TEST(DiagnosticsSheet, CopyPutsExactlyTheShownText)
     sinceSecond.start();
     EXPECT_TRUE(stage.sheet->isCopied());
     // The first press's reset ends the checkmark, well before the second's.
-    QTRY_VERIFY_WITH_TIMEOUT(!stage.sheet->isCopied(), 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stage.sheet->isCopied(); }, 3000));
     EXPECT_LT(sinceSecond.elapsed(), 850);
     EXPECT_EQ(stage.sheet->copyButton()->symbol(), QStringLiteral("doc.on.doc"));
     EXPECT_TRUE(stage.sheet->isVisible());

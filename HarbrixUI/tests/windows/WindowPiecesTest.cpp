@@ -9,6 +9,7 @@
 #include "KitStage.h"
 #include "RecordingCalls.h"
 
+#include <QDebug>
 #include <QAbstractButton>
 #include <QPainter>
 #include <QTest>
@@ -114,15 +115,15 @@ TEST(OnScreen, ReportsEachChangeOnce)
     auto *view = new QWidget(window.get());
     onScreenChange(view, [&reports](bool shown) { reports.append(shown); });
     window->show();
-    QTRY_COMPARE(reports, QList<bool>{true});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports == QList<bool>{true}; }));
     window->showMinimized();
-    QTRY_COMPARE(reports, (QList<bool>{true, false}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports == QList<bool>{true, false}; }));
     window->showNormal();
-    QTRY_COMPARE(reports, (QList<bool>{true, false, true}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports == QList<bool>{true, false, true}; }));
     window->close();
-    QTRY_COMPARE(reports, (QList<bool>{true, false, true, false}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports == QList<bool>{true, false, true, false}; }));
     QTest::qWait(10);
-    EXPECT_EQ(reports.size(), 4);
+    EXPECT_EQ(reports.size(), 4) << QDebug::toString(reports).toStdString();
 }
 
 TEST(MenuBarIconCard, OffersQuittingOnlyWhileTheIconIsHidden)

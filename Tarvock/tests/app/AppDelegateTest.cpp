@@ -6,11 +6,21 @@
 
 #include "HarbrixUI/frame/AppContext.h"
 #include "Platform/DistributedNotification.h"
+#include "SiteAppCore/making/Codesign.h"
 #include "SiteAppCore/record/ShellConfig.h"
+#include "SiteAppCore/record/TarvockWords.h"
+#include "Tarvock/windows/AppRow.h"
+#include "Tarvock/windows/BrowseWindow.h"
+#include "Tarvock/windows/ConfirmCard.h"
+#include "Tarvock/windows/LibraryFoot.h"
+#include "Tarvock/windows/LibraryView.h"
 
 #include "MadeAppsFolder.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QAction>
+#include <QMenu>
 #include <QMainWindow>
 #include <QProcess>
 #include <QSignalSpy>
@@ -45,7 +55,9 @@ protected:
         services.syncAgentRegistration = [this] { steps.append(QStringLiteral("agent")); };
         services.makeModel = [this](QObject *parent) {
             steps.append(QStringLiteral("model"));
-            return new TarvockModel(place.builder(), apps, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt,
+            SiteAppCore::AppBuilder builder = place.builder();
+            builder.signer = std::make_shared<SiteAppCore::Codesign>();
+            return new TarvockModel(builder, apps, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt,
                                     place.defaults, parent);
         };
         services.startFilterChecks = [this](std::function<void()> onGallery) {
@@ -175,6 +187,68 @@ TEST_F(AppDelegateTest, MenuCommands)
     acknowledgements->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().toLocalFile().endsWith(QStringLiteral("/Contents/Resources/LICENSES.txt")));
+}
+
+TEST_F(AppDelegateTest, TheLibraryStartsTheModelsOperations)
+{
+    const QString old = place.addApp(apps, QStringLiteral("Old"), QStringLiteral("old-a1b2c3"), QStringLiteral("0"));
+    writeFile(old + QStringLiteral("/Contents/Resources/AppIcon.icns"), "icon");
+    const QString cookies = place.support + QStringLiteral("/Cookies/") + id("mail-a1b2c3") + QStringLiteral(".binarycookies");
+    writeFile(cookies, "cookies");
+    AppDelegate delegate({}, recording());
+    std::unique_ptr<QMainWindow> window(TarvockApp::makeMainWindow(delegate));
+    auto *view = qobject_cast<MainView *>(window->centralWidget());
+    ASSERT_NE(view, nullptr);
+    auto *library = qobject_cast<LibraryView *>(view->currentScreen());
+    ASSERT_NE(library, nullptr);
+    TarvockModel &model = delegate.model();
+    ASSERT_EQ(model.outdated(), QSet<QString>{id("old-a1b2c3")});
+
+    library->foot()->updateAllButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.updating() && model.outdated().isEmpty(); }, 30000));
+    const QList<AppRow *> rows = library->rows();
+    ASSERT_EQ(rows.size(), 3);
+    AppRow *oldRow = rows.at(2);
+    EXPECT_EQ(oldRow->app().spec.name, QStringLiteral("Old"));
+    EXPECT_EQ(oldRow->state().text, SiteAppCore::TarvockWords::updated());
+    EXPECT_TRUE(QFileInfo::exists(old + QStringLiteral("/Contents/_CodeSignature/CodeResources")));
+
+    // Clearing the first app's website data through its menu and the card.
+    const QList<QAction *> items = rows.at(0)->menu()->actions();
+    const auto clear = std::find_if(items.begin(), items.end(), [](QAction *item) {
+        return item->text() == SiteAppCore::TarvockWords::clearWebsiteDataMenu();
+    });
+    ASSERT_NE(clear, items.end());
+    (*clear)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->confirmCard() != nullptr; }, 10000));
+    EXPECT_EQ(model.asking()->kind, TarvockModel::Ask::Kind::clear);
+    view->confirmCard()->confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(cookies); }, 10000));
+    EXPECT_EQ(model.asking(), std::nullopt);
+
+    // A library made again after another screen is wired too.
+    model.beginEditing(rows.at(0)->app());
+    model.leaveDraft();
+    library = qobject_cast<LibraryView *>(view->currentScreen());
+    ASSERT_NE(library, nullptr);
+    const QList<QAction *> again = library->rows().at(2)->menu()->actions();
+    again.at(again.size() - 1)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.asking().has_value(); }, 10000));
+    EXPECT_EQ(model.asking()->kind, TarvockModel::Ask::Kind::trash);
+    EXPECT_EQ(model.asking()->app.spec.name, QStringLiteral("Old"));
+}
+
+TEST(AppDelegateLive, HandedAddressesOpenInBrowseWindows)
+{
+    AppDelegate delegate({}, AppDelegate::Services::live());
+    delegate.openBrowseWindows({QUrl(QStringLiteral("http://127.0.0.1:9/")), QUrl(QStringLiteral("ftp://b.example"))});
+    ASSERT_EQ(BrowseWindow::openWindows().size(), 1);
+    BrowseWindow *window = BrowseWindow::openWindows().first();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->addressField()->text().contains(QStringLiteral("127.0.0.1:9")); },
+                                10000));
+    delete window;
+    EXPECT_TRUE(BrowseWindow::openWindows().isEmpty());
 }
 
 TEST_F(AppDelegateTest, TheMainWindowShowsTheForms)

@@ -5,6 +5,7 @@
 
 #include "MadeAppsFolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -159,4 +160,36 @@ TEST_F(ClearingTest, AFailedTrashMoveIsToldAndTheAppStays)
     EXPECT_EQ(model->makeProblem(), Words::makeFailed(Words::cantWrite()));
     EXPECT_TRUE(QFileInfo::exists(mail.bundle));
     EXPECT_EQ(model->apps().size(), 1);
+}
+
+TEST_F(ClearingTest, AnAppThatEndedOnItsOwnIsNotAskedToQuit)
+{
+    running(true);
+    ended = true;
+    confirm(Kind::clear);
+    EXPECT_EQ(model->makeProblem(), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(cookies));
+    EXPECT_TRUE(opened.isEmpty()) << "it was not running";
+    EXPECT_TRUE(model->running().isEmpty());
+}
+
+TEST_F(ClearingTest, AQuitAppLeavesTheRunningSetAlsoOnceTrashed)
+{
+    running(true);
+    confirm(Kind::trash);
+    ASSERT_FALSE(QFileInfo::exists(mail.bundle));
+    EXPECT_TRUE(model->running().isEmpty());
+
+    // Its end reported after it left the library still drops it.
+    ended = false;
+    place.addApp(apps, QStringLiteral("Notes"), QStringLiteral("notes"));
+    model->reload();
+    const MadeApp notes = model->apps().value(0);
+    model->runningChanged(notes.bundleId, 4712, true);
+    QDir(notes.bundle).removeRecursively();
+    model->reload();
+    model->runningChanged(notes.bundleId, 4712, false);
+    EXPECT_TRUE(model->running().isEmpty());
+    model->runningChanged(QStringLiteral("org.other.app"), std::nullopt, false);
+    EXPECT_TRUE(model->running().isEmpty());
 }

@@ -115,7 +115,7 @@ TEST(AppIconView, ARebuiltBundleLoadsItsNewIcon)
     AppIconView view(bundle);
     view.resize(40, 40);
     view.show();
-    QTRY_COMPARE(middle(view.shown()), QColor(Qt::blue));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return middle(view.shown()) == QColor(Qt::blue); }));
     const QString oldKey = view.key();
 
     writeBundle(folder.path(), QStringLiteral("Rebuilt.app"), Qt::red);
@@ -125,7 +125,7 @@ TEST(AppIconView, ARebuiltBundleLoadsItsNewIcon)
     // The picture it loaded itself stays until the new one is in; it is never clear.
     const QColor between = middle(view.shown());
     EXPECT_TRUE(between == QColor(Qt::blue) || between == QColor(Qt::red));
-    QTRY_COMPARE(middle(view.shown()), QColor(Qt::red));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return middle(view.shown()) == QColor(Qt::red); }));
     EXPECT_EQ(middle(AppIcons::cache().value(oldKey)), QColor(Qt::blue));
     EXPECT_EQ(middle(AppIcons::cache().value(view.key())), QColor(Qt::red));
 }
@@ -138,12 +138,12 @@ TEST(PlateView, FirstPictureAtOnceLaterOnesFadeAndNoneKeepsTheLast)
     PlateView plate(first);
     plate.resize(64, 64);
     plate.show();
-    QTRY_VERIFY(plate.drawnIcon() == first);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plate.drawnIcon() == first; }));
     EXPECT_EQ(plate.fade(), 1);
     EXPECT_EQ(plate.drawn().size(), QSize(1024, 1024));
 
     plate.setIcon(second);
-    QTRY_VERIFY(plate.drawnIcon() == second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plate.drawnIcon() == second; }));
     EXPECT_LT(plate.fade(), 1);
     clock.advanceSeconds(0.14);
     EXPECT_GT(plate.fade(), 0);

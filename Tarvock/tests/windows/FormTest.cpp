@@ -422,8 +422,9 @@ TEST_F(FormTest, ReturnPressesThePrimaryButton)
     form->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), form.get());
     QTest::keyClick(form.get(), Qt::Key_Return);
-    EXPECT_TRUE(model->making());
-    ASSERT_TRUE(eventually([&] { return !model->making(); }));
+    // The save may end before the key press returns; what counts is that it ran
+    // to an outcome (the fixture's stand-in bundle may not rebuild).
+    ASSERT_TRUE(eventually([&] { return !model->making() && (!model->editing() || model->makeProblem()); }));
 }
 
 TEST_F(FormTest, WithoutADraftTheFormShowsDefaults)

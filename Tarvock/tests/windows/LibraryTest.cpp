@@ -312,7 +312,7 @@ TEST_F(LibraryTest, ScreensCrossFadeWithTheQuickTiming)
     EXPECT_FALSE(library.isNull());
     clock.advance(100);
     EXPECT_EQ(main.screenFade(), 1);
-    QTRY_VERIFY(library.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return library.isNull(); }));
 }
 
 TEST_F(LibraryTest, TheCardAsksAboutClearingData)

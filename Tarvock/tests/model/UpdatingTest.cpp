@@ -1,0 +1,288 @@
+#include "Tarvock/model/TarvockModel.h"
+
+#include "SiteAppCore/making/Codesign.h"
+#include "SiteAppCore/record/TarvockWords.h"
+
+#include "MadeAppsFolder.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Tarvock;
+using namespace Tarvock::Testing;
+using HarbrixUI::StateFace;
+using SiteAppCore::MadeApp;
+namespace Words = SiteAppCore::TarvockWords;
+
+namespace {
+
+template<typename T>
+bool settled(const QFuture<T> &future)
+{
+    return QTest::qWaitFor([&] { return future.isFinished(); }, 30000);
+}
+
+QString sealOf(const QString &bundle)
+{
+    return bundle + QStringLiteral("/Contents/_CodeSignature/CodeResources");
+}
+
+class UpdatingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SiteAppCore::AppBuilder builder = place.builder();
+        builder.signer = std::make_shared<SiteAppCore::Codesign>();
+        HarbrixUI::MacCalls calls;
+        calls.open = [this](const QUrl &url) { opened.append(url.toLocalFile()); };
+        model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), calls, std::nullopt, place.defaults);
+        model->ruleHelper = [this] { ++helperRuns; };
+        QObject::connect(model.get(), &TarvockModel::updatingChanged, [this] { progress.append(model->updating()); });
+        QObject::connect(model.get(), &TarvockModel::updateMarksChanged, [this] {
+            if (model->updateMarks().contains(mailId))
+                mailMarks.append(model->updateMarks().value(mailId).kind);
+        });
+    }
+
+    // A made app as an older template left it, with its icon.
+    QString addApp(const SiteAppCore::AppSpec &spec, const QString &shell = QStringLiteral("0"))
+    {
+        const QString bundle = place.addSpec(apps, spec, shell);
+        writeFile(bundle + QStringLiteral("/Contents/Resources/AppIcon.icns"), "icon");
+        return bundle;
+    }
+
+    static SiteAppCore::AppSpec spec(const char *id, const char *name)
+    {
+        return SiteAppCore::AppSpec(QLatin1String(id), QLatin1String(name), QStringLiteral("https://example.com"));
+    }
+
+    const MadeApp &app(const QString &name)
+    {
+        for (const MadeApp &each : model->apps()) {
+            if (each.spec.name == name)
+                return each;
+        }
+        static const MadeApp none;
+        ADD_FAILURE() << "no app " << name.toStdString();
+        return none;
+    }
+
+    // The app's processes: pid 4711 until asked to quit, which it heeds or not.
+    void running(const QString &name, bool quits)
+    {
+        const MadeApp runs = app(name);
+        model->setProcesses({[this, runs](const QString &bundle) {
+                                 return bundle == runs.bundle && !ended ? QList<qint64>{4711} : QList<qint64>();
+                             },
+                             [this, quits](qint64) {
+                                 ++terminated;
+                                 ended = quits;
+                             },
+                             [this](qint64) { return !ended; }});
+        model->runningChanged(runs.bundleId, 4711, true);
+    }
+
+    // A gallery whose entry "mail" has revision 2 with a fix that hides ads.
+    void galleryWithFix()
+    {
+        SiteAppCore::GalleryPack::Entry entry;
+        entry.id = QStringLiteral("mail");
+        entry.v = 2;
+        entry.name = QStringLiteral("Mail");
+        entry.address = QStringLiteral("https://example.com");
+        entry.fix = SiteAppCore::GalleryPack::Fix{{}, {}, std::nullopt, {QStringLiteral(".ad")}};
+        model->setGallery(TarvockModel::Gallery{SiteAppCore::GalleryPack{1, 8, QStringLiteral("2026-02-02"), {entry}},
+                                                place.path(QStringLiteral("gallery"))});
+    }
+
+    static SiteAppCore::AppSpec fromStarter(const char *id, const char *name)
+    {
+        SiteAppCore::AppSpec made = spec(id, name);
+        made.starter = QStringLiteral("mail");
+        made.starterVersion = 1;
+        return made;
+    }
+
+    MadeAppsFolder place;
+    const QString apps = place.path(QStringLiteral("Apps"));
+    const QString mailId = maker + QStringLiteral(".app.mail-a1");
+    std::unique_ptr<TarvockModel> model;
+    QStringList opened;
+    int helperRuns = 0;
+    int terminated = 0;
+    bool ended = false;
+    QList<std::optional<TarvockModel::Progress>> progress;
+    QList<StateFace::Kind> mailMarks;
+};
+
+} // namespace
+
+TEST_F(UpdatingTest, UpdatingAllLeavesRunningAppsOutAndMarksTheRest)
+{
+    addApp(spec("mail-a1", "Mail"));
+    addApp(spec("notes-a1", "Notes"));
+    addApp(spec("chat-a1", "Chat"), QStringLiteral("1"));
+    model->reload();
+    ASSERT_EQ(model->outdated().size(), 2);
+    running(QStringLiteral("Notes"), true);
+
+    ASSERT_TRUE(settled(model->updateAll()));
+
+    EXPECT_EQ(model->skippedLine(), Words::skippedOpenApps({QStringLiteral("Notes")}));
+    EXPECT_EQ(mailMarks, (QList<StateFace::Kind>{StateFace::Kind::waiting, StateFace::Kind::working,
+                                                 StateFace::Kind::done}));
+    EXPECT_EQ(progress, (QList<std::optional<TarvockModel::Progress>>{TarvockModel::Progress{0, 1},
+                                                                      TarvockModel::Progress{1, 1}, std::nullopt}));
+    EXPECT_TRUE(QFileInfo::exists(sealOf(app(QStringLiteral("Mail")).bundle)));
+    EXPECT_FALSE(QFileInfo::exists(sealOf(app(QStringLiteral("Notes")).bundle)));
+    EXPECT_EQ(model->outdated(), QSet<QString>{maker + QStringLiteral(".app.notes-a1")});
+    EXPECT_EQ(model->updateMarks().size(), 1) << "only the updated app is marked; marks stay after the run";
+    EXPECT_EQ(terminated, 0);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(helperRuns, 1);
+    EXPECT_EQ(model->makeProblem(), std::nullopt);
+}
+
+TEST_F(UpdatingTest, UpdatingAllWhenEveryCandidateRunsTouchesNothing)
+{
+    addApp(spec("mail-a1", "Mail"));
+    addApp(spec("notes-a1", "Notes"));
+    model->reload();
+    running(QStringLiteral("Mail"), true);
+    model->runningChanged(app(QStringLiteral("Notes")).bundleId, 4712, true);
+
+    ASSERT_TRUE(settled(model->updateAll()));
+    EXPECT_EQ(progress, (QList<std::optional<TarvockModel::Progress>>{TarvockModel::Progress{0, 0}, std::nullopt}));
+    EXPECT_EQ(model->skippedLine(), Words::skippedOpenApps({QStringLiteral("Mail"), QStringLiteral("Notes")}));
+    EXPECT_EQ(model->outdated().size(), 2);
+    EXPECT_TRUE(model->updateMarks().isEmpty());
+    EXPECT_EQ(helperRuns, 1);
+}
+
+TEST_F(UpdatingTest, AGalleryFixRewritesOnlyTheSettingsOfAnAppThatIsNotOutdated)
+{
+    const QString current = addApp(fromStarter("mail-a1", "Mail"), QStringLiteral("1"));
+    const QString older = addApp(fromStarter("post-a1", "Post"));
+    model->reload();
+    galleryWithFix();
+    ASSERT_TRUE(model->fixedSpec(app(QStringLiteral("Mail"))).has_value());
+
+    ASSERT_TRUE(settled(model->updateAll()));
+    EXPECT_EQ(progress.first(), (TarvockModel::Progress{0, 2}));
+    EXPECT_FALSE(QFileInfo::exists(sealOf(current))) << "not built again";
+    EXPECT_TRUE(QFileInfo::exists(sealOf(older))) << "outdated: built again, then fixed";
+    for (const char *name : {"Mail", "Post"}) {
+        const MadeApp &fixed = app(QLatin1String(name));
+        EXPECT_EQ(fixed.spec.hide, QStringList{QStringLiteral(".ad")}) << name;
+        EXPECT_EQ(fixed.spec.starterVersion, 2) << name;
+        EXPECT_EQ(model->fixedSpec(fixed), std::nullopt) << name;
+    }
+    EXPECT_TRUE(model->outdated().isEmpty());
+}
+
+TEST_F(UpdatingTest, TheRowsFixUpdateShowsProgressAndIsHeldOffByARunningUpdate)
+{
+    addApp(fromStarter("mail-a1", "Mail"), QStringLiteral("1"));
+    addApp(spec("notes-a1", "Notes"));
+    model->reload();
+    const MadeApp mail = app(QStringLiteral("Mail"));
+    // Without a gallery there is no fix to apply.
+    EXPECT_TRUE(model->updateWithGalleryFix(mail).isFinished());
+    EXPECT_TRUE(progress.isEmpty());
+
+    galleryWithFix();
+    const QFuture<void> all = model->updateAll();
+    EXPECT_TRUE(model->updateWithGalleryFix(mail).isFinished()) << "nothing starts while all apps update";
+    EXPECT_TRUE(model->updateApp(app(QStringLiteral("Notes"))).isFinished());
+    ASSERT_TRUE(settled(all));
+    EXPECT_EQ(app(QStringLiteral("Mail")).spec.starterVersion, 2);
+
+    progress.clear();
+    addApp(fromStarter("post-a1", "Post"), QStringLiteral("1"));
+    model->reload();
+    helperRuns = 0;
+    ASSERT_TRUE(settled(model->updateWithGalleryFix(app(QStringLiteral("Post")))));
+    EXPECT_EQ(progress, (QList<std::optional<TarvockModel::Progress>>{TarvockModel::Progress{0, 1},
+                                                                      TarvockModel::Progress{1, 1}, std::nullopt}));
+    EXPECT_EQ(app(QStringLiteral("Post")).spec.hide, QStringList{QStringLiteral(".ad")});
+    EXPECT_EQ(helperRuns, 0);
+}
+
+TEST_F(UpdatingTest, ARunningAppIsQuitForItsUpdateAndOpenedAgain)
+{
+    addApp(spec("mail-a1", "Mail"));
+    model->reload();
+    running(QStringLiteral("Mail"), true);
+    const MadeApp mail = app(QStringLiteral("Mail"));
+
+    const QFuture<void> first = model->updateApp(mail);
+    EXPECT_TRUE(model->updateApp(mail).isFinished()) << "one update of an app at a time";
+    ASSERT_TRUE(settled(first));
+
+    EXPECT_EQ(terminated, 1);
+    EXPECT_TRUE(QFileInfo::exists(sealOf(mail.bundle)));
+    EXPECT_TRUE(model->outdated().isEmpty());
+    EXPECT_EQ(opened, QStringList{mail.bundle});
+    EXPECT_EQ(helperRuns, 1);
+    EXPECT_TRUE(progress.isEmpty()) << "a single update shows no progress";
+}
+
+TEST_F(UpdatingTest, AnAppThatDoesNotQuitIsNotUpdated)
+{
+    addApp(spec("mail-a1", "Mail"));
+    model->reload();
+    running(QStringLiteral("Mail"), false);
+
+    ASSERT_TRUE(settled(model->updateApp(app(QStringLiteral("Mail")))));
+    EXPECT_EQ(model->makeProblem(), Words::didntQuit(QStringLiteral("Mail")));
+    EXPECT_FALSE(QFileInfo::exists(sealOf(app(QStringLiteral("Mail")).bundle)));
+    EXPECT_EQ(model->outdated().size(), 1);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(helperRuns, 0);
+}
+
+TEST_F(UpdatingTest, AFailedUpdateIsMarkedAndTheRunGoesOn)
+{
+    const QString broken = addApp(spec("mail-a1", "Mail"));
+    addApp(spec("notes-a1", "Notes"));
+    addApp(spec("tasks-a1", "Tasks"));
+    model->reload();
+    // Without its icon the app cannot be built again.
+    QFile::remove(broken + QStringLiteral("/Contents/Resources/AppIcon.icns"));
+    running(QStringLiteral("Tasks"), true);
+
+    ASSERT_TRUE(settled(model->updateAll()));
+    EXPECT_EQ(mailMarks.last(), StateFace::Kind::needsAction);
+    EXPECT_EQ(model->updateMarks().value(maker + QStringLiteral(".app.notes-a1")), StateFace::done());
+    EXPECT_EQ(model->makeProblem(), Words::makeFailed(Words::cantWrite()));
+    EXPECT_EQ(progress.value(progress.size() - 2), (TarvockModel::Progress{2, 2}));
+    EXPECT_TRUE(QFileInfo::exists(broken)) << "a failed rebuild leaves the old app whole";
+
+    // A single update clears the note on skipped apps.
+    ASSERT_TRUE(model->skippedLine().has_value());
+    ASSERT_TRUE(settled(model->updateApp(app(QStringLiteral("Tasks")))));
+    EXPECT_EQ(model->skippedLine(), std::nullopt);
+    EXPECT_EQ(model->makeProblem(), std::nullopt);
+}
+
+TEST_F(UpdatingTest, AnAppIsNotTrashedWhileItsUpdateRuns)
+{
+    addApp(spec("mail-a1", "Mail"));
+    model->reload();
+    const MadeApp mail = app(QStringLiteral("Mail"));
+    ASSERT_TRUE(settled(model->ask(TarvockModel::Ask::Kind::trash, mail)));
+
+    const QFuture<void> update = model->updateApp(mail);
+    EXPECT_TRUE(model->isBusy(mail.bundleId));
+    EXPECT_TRUE(model->confirmAsk().isFinished());
+    EXPECT_TRUE(model->asking().has_value()) << "the question stays";
+    ASSERT_TRUE(settled(update));
+    EXPECT_FALSE(model->isBusy(mail.bundleId));
+
+    ASSERT_TRUE(settled(model->confirmAsk()));
+    EXPECT_FALSE(QFileInfo::exists(mail.bundle));
+}
