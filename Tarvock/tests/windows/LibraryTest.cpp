@@ -448,7 +448,7 @@ TEST_F(LongLibraryTest, MakesRowsOnlyAroundWhatIsInViewAndHandsThemOn)
     EXPECT_FALSE(wholeInView(view).isEmpty());
     EXPECT_EQ(rowOf(view, QStringLiteral("App 01"))->state().text, Words::running());
     for (AppRow *row : view.rows())
-        QTRY_VERIFY(!row->icon()->shown().isNull());
+        EXPECT_TRUE(QTest::qWaitFor([row] { return !row->icon()->shown().isNull(); }));
 
     QMenu *menu = view.rows().at(0)->menu();
     menu->popup(QPoint());
