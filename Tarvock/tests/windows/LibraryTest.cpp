@@ -10,6 +10,7 @@
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/AppIconView.h"
+#include "Tarvock/windows/AppIcons.h"
 #include "Tarvock/windows/AppList.h"
 #include "Tarvock/windows/AppRow.h"
 #include "Tarvock/windows/ConfirmCard.h"
@@ -446,6 +447,11 @@ TEST_F(LongLibraryTest, MakesRowsOnlyAroundWhatIsInViewAndHandsThemOn)
     EXPECT_LT(made, count / 2);
     EXPECT_FALSE(wholeInView(view).isEmpty());
     EXPECT_EQ(rowOf(view, QStringLiteral("App 01"))->state().text, Words::running());
+    for (AppRow *row : view.rows())
+        EXPECT_TRUE(QTest::qWaitFor([row] { return !row->icon()->shown().isNull(); }));
+
+    QMenu *menu = view.rows().at(0)->menu();
+    menu->popup(QPoint());
 
     EXPECT_NE(qobject_cast<HarbrixUI::GlassScrollBar *>(view.list()->verticalScrollBar()), nullptr);
 
@@ -458,7 +464,12 @@ TEST_F(LongLibraryTest, MakesRowsOnlyAroundWhatIsInViewAndHandsThemOn)
     EXPECT_LE(view.list()->viewport()->findChildren<AppRow *>().size(), made + 1);
     EXPECT_TRUE(wholeInView(view).contains(QStringLiteral("App 39")));
     EXPECT_EQ(rowOf(view, QStringLiteral("App 01")), nullptr);
+    // A row handed on closes the menu of its app before and never shows
+    // that app's icon.
+    EXPECT_FALSE(menu->isVisible());
     for (AppRow *row : view.rows()) {
+        const QImage icon = row->icon()->shown();
+        EXPECT_TRUE(icon.isNull() || icon == AppIcons::cache().value(row->icon()->key()));
         EXPECT_EQ(row->state().text, QString()) << row->app().spec.name.toStdString();
         QAccessibleInterface *item = QAccessible::queryAccessibleInterface(row);
         ASSERT_NE(item, nullptr);
