@@ -181,7 +181,7 @@ void AppRow::setApp(const SiteAppCore::MadeApp &app, bool landed)
     m_landed = landed;
     if (app == m_app)
         return;
-    if (app.bundleId != m_app.bundleId) {
+    if (app.bundle != m_app.bundle) {
         // The row now stands for another app: nothing of the one before
         // may show or be acted on.
         m_icon->replaceBundle(app.bundle);

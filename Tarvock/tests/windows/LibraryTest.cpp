@@ -165,6 +165,21 @@ TEST_F(LibraryTest, CountsItsApps)
     EXPECT_EQ(view.rows().at(0)->app().spec.name, QStringLiteral("Mail"));
 }
 
+TEST_F(LibraryTest, ACopiedBundleGetsARowOfItsOwn)
+{
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"));
+    place.addApp(apps, QStringLiteral("Mail copy"), QStringLiteral("mail"));
+    auto model = makeModel();
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+    ASSERT_EQ(model->apps().size(), 2);
+    ASSERT_EQ(view.rows().size(), 2);
+    EXPECT_EQ(view.rows().at(0)->app().spec.name, QStringLiteral("Mail"));
+    EXPECT_EQ(view.rows().at(1)->app().bundle, model->apps().at(1).bundle);
+    EXPECT_NE(view.rows().at(0)->geometry().top(), view.rows().at(1)->geometry().top());
+}
+
 TEST_F(LibraryTest, RowsShowStatesAndOfferTheRightUpdate)
 {
     place.addApp(apps, QStringLiteral("Plain"), QStringLiteral("plain"));
