@@ -1,6 +1,7 @@
 #include "HarbrixUI/frame/DiagnosticsSheet.h"
 
 #include "HarbrixKit/text/Copy.h"
+#include "HarbrixUI/controls/GlassScrollBar.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/frame/AppContext.h"
@@ -122,6 +123,7 @@ DiagnosticsSheet::DiagnosticsSheet(const AppContext &context, const QString &tex
     // Selectable, yet no caret: nothing here can be typed.
     m_view->setCursorWidth(0);
     m_view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    GlassScrollBar::install(m_view);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_view->setFont(reportFont());

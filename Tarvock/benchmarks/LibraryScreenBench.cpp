@@ -137,6 +137,7 @@ void scrollFrame(benchmark::State &state)
         bar->setValue(bar->value() + 64 > bar->maximum() ? 0 : bar->value() + 64);
         view.list()->viewport()->render(&canvas);
     }
+    state.counters["rows"] = double(view.rows().size());
 }
 BENCHMARK(scrollFrame)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "SiteAppCore/lookup/IconChoice.h"
 #include "SiteAppCore/lookup/SiteLookup.h"
 #include "SiteAppCore/lookup/URLSessionFetch.h"
+#include "SiteAppCore/making/Codesign.h"
 #include "SiteAppCore/making/IconMaker.h"
 #include "SiteAppCore/record/AppSpec.h"
 #include "SiteAppCore/record/MadeBy.h"
@@ -98,7 +99,7 @@ struct Stage
     Stage()
     {
         const SiteAppCore::AppBuilder builder{std::make_shared<SiteAppCore::DiskFiles>(false),
-                                              nullptr,
+                                              std::make_shared<SiteAppCore::Codesign>(),
                                               QStringLiteral(TARVOCK_SCREENS_BUNDLE "/Contents/Helpers/Shell.app"),
                                               maker,
                                               root.filePath(QStringLiteral("support")),
@@ -145,6 +146,17 @@ void fillLibrary(Stage &stage)
     stage.model->setGallery(TarvockModel::Gallery{pack, stage.root.filePath(QStringLiteral("gallery"))});
     stage.model->runningChanged(bundleIdOf(QStringLiteral("chat")), std::nullopt, true);
     stage.model->runningChanged(bundleIdOf(QStringLiteral("notes")), std::nullopt, true);
+}
+
+// The library after an update of all apps: the outdated app and the one
+// with a fix updated, the running one left out and named in the foot.
+void updatedLibrary(Stage &stage)
+{
+    fillLibrary(stage);
+    const QFuture<void> run = stage.model->updateAll();
+    const QDeadlineTimer deadline(60000);
+    while (!run.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // Lets the icons and plates loaded off the GUI thread come in.
@@ -304,6 +316,7 @@ int main(int argc, char **argv)
     }
     const std::pair<Setup, QString> screens[] = {{emptyLibrary, QStringLiteral("library-first-run")},
                                                  {fillLibrary, QStringLiteral("library-apps")},
+                                                 {updatedLibrary, QStringLiteral("library-updated")},
                                                  {askClear, QStringLiteral("card-clear")},
                                                  {askTrash, QStringLiteral("card-trash")},
                                                  {newApp, QStringLiteral("new-app")},

@@ -101,7 +101,7 @@ QAction *menuItem(AppRow *row, const QString &text)
 
 } // namespace
 
-TEST(EndToEnd, TheApplicationUnderAnXServerLooksUpATypedAddress)
+TEST(EndToEnd, TheApplicationUnderAnXServerMakesAnAppFromATypedAddress)
 {
     XServer x;
     if (x.display().isEmpty())
@@ -147,6 +147,26 @@ TEST(EndToEnd, TheApplicationUnderAnXServerLooksUpATypedAddress)
     // The typed address reached the look-up: the site's page and its icon are fetched.
     EXPECT_TRUE(QTest::qWaitFor([&] { return site.asked("/") && site.asked("/icon-256.png"); }, 30000))
         << site.server.targets().join(' ').constData();
+
+    // Return on the new-app form makes the app: a sealed bundle for the typed
+    // address in the apps folder.
+    ASSERT_TRUE(x.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    const QString folder = home.filePath(QStringLiteral("Applications/Tarvock"));
+    QString bundle;
+    const bool made = QTest::qWaitFor(
+        [&] {
+            const QStringList found = QDir(folder).entryList({QStringLiteral("*.app")}, QDir::Dirs);
+            if (found.size() != 1)
+                return false;
+            bundle = folder + u'/' + found.first();
+            return QFileInfo::exists(bundle + QStringLiteral("/Contents/_CodeSignature/CodeResources"));
+        },
+        60000);
+    ASSERT_TRUE(made) << QDir(folder).entryList().join(u' ').toStdString();
+    EXPECT_TRUE(checksSeal(bundle));
+    QFile seed(bundle + QStringLiteral("/Contents/Resources/seed.json"));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(seed.readAll()).object().value(QStringLiteral("address")).toString(), address);
     EXPECT_EQ(app.state(), QProcess::Running);
 }
 

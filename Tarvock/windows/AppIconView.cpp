@@ -18,10 +18,16 @@ void AppIconView::setBundle(const QString &bundle)
 {
     if (bundle == m_bundle)
         return;
-    // Another app's picture is never shown while this one's loads.
     m_bundle = bundle;
-    m_loaded = QImage();
     refresh();
+}
+
+void AppIconView::replaceBundle(const QString &bundle)
+{
+    if (bundle == m_bundle)
+        return;
+    m_loaded = QImage();
+    setBundle(bundle);
 }
 
 void AppIconView::refresh()

@@ -19,8 +19,10 @@ public:
     explicit AppIconView(const QString &bundle, QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &bundle() const { return m_bundle; }
-    // Another bundle clears the view until its icon is there.
     void setBundle(const QString &bundle);
+    // Shows another app's bundle: nothing until its icon is there, never
+    // the picture of the app before.
+    void replaceBundle(const QString &bundle);
     // Reads the bundle's modification time again and loads on a new key.
     void refresh();
 

@@ -45,25 +45,22 @@ AppList::AppList(TarvockModel *model, QWidget *parent)
 void AppList::setApps(const QList<SiteAppCore::MadeApp> &apps)
 {
     QHash<QString, int> index;
+    QSet<QString> ids;
     index.reserve(apps.size());
     for (int at = 0; at < apps.size(); ++at) {
-        const QString &id = apps.at(at).bundleId;
-        index.insert(id, at);
-        if (!m_index.contains(id))
-            m_arriving.insert(id);
+        index.insert(apps.at(at).bundle, at);
+        ids.insert(apps.at(at).bundleId);
     }
-    for (auto it = m_index.cbegin(); it != m_index.cend(); ++it) {
-        if (!index.contains(it.key())) {
-            m_arriving.remove(it.key());
-            m_landed.remove(it.key());
-        }
-    }
+    m_arriving += ids - m_ids;
+    m_arriving &= ids;
+    m_landed &= ids;
     m_apps = apps;
     m_index = index;
-    for (AppRow *row : std::as_const(m_live)) {
-        const int at = m_index.value(row->app().bundleId, -1);
+    m_ids = ids;
+    for (auto it = m_live.cbegin(); it != m_live.cend(); ++it) {
+        const int at = m_index.value(it.key(), -1);
         if (at >= 0)
-            row->setApp(m_apps.at(at), row->landed());
+            it.value()->setApp(m_apps.at(at), it.value()->landed());
     }
     m_count->setText(SiteAppCore::TarvockWords::appCount(apps.size()));
     updateRange();
@@ -148,7 +145,7 @@ void AppList::layoutRows()
     if (focused >= 0)
         places << focused - 1 << focused + 1;
     for (int at : std::as_const(places)) {
-        if (at >= 0 && at < m_apps.size() && !m_live.contains(m_apps.at(at).bundleId)) {
+        if (at >= 0 && at < m_apps.size() && !m_live.contains(m_apps.at(at).bundle)) {
             bind(at);
             changed = true;
         }
@@ -182,7 +179,7 @@ int AppList::focusedIndex() const
 void AppList::release(AppRow *row)
 {
     const QString &id = row->app().bundleId;
-    if (row->landed() && m_index.contains(id))
+    if (row->landed() && m_ids.contains(id))
         m_landed.insert(id);
     delete m_arrivals.take(row);
     row->hide();
@@ -203,7 +200,7 @@ AppRow *AppList::bind(int index)
     }
     if (m_arriving.remove(app.bundleId))
         m_arrivals.insert(row, arrive(row, index));
-    m_live.insert(app.bundleId, row);
+    m_live.insert(app.bundle, row);
     emit rowBound(row);
     return row;
 }

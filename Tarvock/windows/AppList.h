@@ -28,8 +28,8 @@ class AppList final : public QAbstractScrollArea
 public:
     explicit AppList(TarvockModel *model, QWidget *parent = nullptr);
 
-    // Rows keep their app by bundle identifier; apps new to the list arrive
-    // with the kit's entrance when their rows first show.
+    // Rows keep their app; apps new to the list arrive with the kit's
+    // entrance when their rows first show.
     void setApps(const QList<SiteAppCore::MadeApp> &apps);
 
     // The rows made for apps now, in the order of the apps.
@@ -65,10 +65,13 @@ private:
 
     TarvockModel *m_model;
     QList<SiteAppCore::MadeApp> m_apps;
+    // Rows are placed by bundle path, which no two apps share; what an app
+    // keeps across rows (its entrance, its landing) goes by bundle identifier.
     QHash<QString, int> m_index;
     QHash<QString, AppRow *> m_live;
     QList<AppRow *> m_spare;
     QHash<AppRow *, QPointer<HarbrixUI::Arrive>> m_arrivals;
+    QSet<QString> m_ids;
     QSet<QString> m_arriving;
     QSet<QString> m_landed;
     HarbrixUI::TextBlock *m_count;

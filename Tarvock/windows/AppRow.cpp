@@ -181,6 +181,13 @@ void AppRow::setApp(const SiteAppCore::MadeApp &app, bool landed)
     m_landed = landed;
     if (app == m_app)
         return;
+    if (app.bundle != m_app.bundle) {
+        // The row now stands for another app: nothing of the one before
+        // may show or be acted on.
+        m_icon->replaceBundle(app.bundle);
+        if (m_menu)
+            m_menu->close();
+    }
     m_app = app;
     showApp();
 }

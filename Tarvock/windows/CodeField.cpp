@@ -1,5 +1,6 @@
 #include "Tarvock/windows/CodeField.h"
 
+#include "HarbrixUI/controls/GlassScrollBar.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Appearance.h"
 #include "HarbrixUI/look/Env.h"
@@ -78,6 +79,7 @@ CodeField::CodeField(const QString &title, const QString &prompt, QWidget *paren
     m_box->setFixedHeight(boxHeight);
 
     m_editor->setFrameShape(QFrame::NoFrame);
+    GlassScrollBar::install(m_editor);
     m_editor->setFont(codeFont());
     m_editor->setTabChangesFocus(true);
     m_editor->setAccessibleName(title);

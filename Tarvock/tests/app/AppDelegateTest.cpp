@@ -5,6 +5,7 @@
 #include "Tarvock/windows/MainView.h"
 
 #include "HarbrixUI/frame/AppContext.h"
+#include "HarbrixUI/motion/RollingNumber.h"
 #include "Platform/DistributedNotification.h"
 #include "SiteAppCore/making/Codesign.h"
 #include "SiteAppCore/record/ShellConfig.h"
@@ -210,7 +211,15 @@ TEST_F(AppDelegateTest, TheLibraryStartsTheModelsOperations)
     ASSERT_EQ(model.outdated(), QSet<QString>{id("old-a1b2c3")});
 
     library->foot()->updateAllButton()->click();
+    // While the run goes the foot counts and the rows tell their state.
+    ASSERT_TRUE(model.updating().has_value());
+    EXPECT_TRUE(library->foot()->updateAllButton()->isHidden());
+    EXPECT_FALSE(library->foot()->progress()->isHidden());
+    EXPECT_EQ(library->foot()->progress()->text(), SiteAppCore::TarvockWords::progress(0, 1));
+    EXPECT_EQ(library->rows().at(2)->state().text, SiteAppCore::TarvockWords::updating());
+    EXPECT_FALSE(library->rows().at(2)->updateButton()->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.updating() && model.outdated().isEmpty(); }, 30000));
+    EXPECT_TRUE(library->foot()->progress()->isHidden());
     const QList<AppRow *> rows = library->rows();
     ASSERT_EQ(rows.size(), 3);
     AppRow *oldRow = rows.at(2);

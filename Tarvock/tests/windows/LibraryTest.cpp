@@ -10,6 +10,7 @@
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/AppIconView.h"
+#include "Tarvock/windows/AppIcons.h"
 #include "Tarvock/windows/AppList.h"
 #include "Tarvock/windows/AppRow.h"
 #include "Tarvock/windows/ConfirmCard.h"
@@ -162,6 +163,21 @@ TEST_F(LibraryTest, CountsItsApps)
     EXPECT_EQ(view.countLine()->text(), QStringLiteral("2 apps"));
     ASSERT_EQ(view.rows().size(), 2);
     EXPECT_EQ(view.rows().at(0)->app().spec.name, QStringLiteral("Mail"));
+}
+
+TEST_F(LibraryTest, ACopiedBundleGetsARowOfItsOwn)
+{
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"));
+    place.addApp(apps, QStringLiteral("Mail copy"), QStringLiteral("mail"));
+    auto model = makeModel();
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+    ASSERT_EQ(model->apps().size(), 2);
+    ASSERT_EQ(view.rows().size(), 2);
+    EXPECT_EQ(view.rows().at(0)->app().spec.name, QStringLiteral("Mail"));
+    EXPECT_EQ(view.rows().at(1)->app().bundle, model->apps().at(1).bundle);
+    EXPECT_NE(view.rows().at(0)->geometry().top(), view.rows().at(1)->geometry().top());
 }
 
 TEST_F(LibraryTest, RowsShowStatesAndOfferTheRightUpdate)
@@ -446,6 +462,11 @@ TEST_F(LongLibraryTest, MakesRowsOnlyAroundWhatIsInViewAndHandsThemOn)
     EXPECT_LT(made, count / 2);
     EXPECT_FALSE(wholeInView(view).isEmpty());
     EXPECT_EQ(rowOf(view, QStringLiteral("App 01"))->state().text, Words::running());
+    for (AppRow *row : view.rows())
+        EXPECT_TRUE(QTest::qWaitFor([row] { return !row->icon()->shown().isNull(); }));
+
+    QMenu *menu = view.rows().at(0)->menu();
+    menu->popup(QPoint());
 
     EXPECT_NE(qobject_cast<HarbrixUI::GlassScrollBar *>(view.list()->verticalScrollBar()), nullptr);
 
@@ -458,7 +479,12 @@ TEST_F(LongLibraryTest, MakesRowsOnlyAroundWhatIsInViewAndHandsThemOn)
     EXPECT_LE(view.list()->viewport()->findChildren<AppRow *>().size(), made + 1);
     EXPECT_TRUE(wholeInView(view).contains(QStringLiteral("App 39")));
     EXPECT_EQ(rowOf(view, QStringLiteral("App 01")), nullptr);
+    // A row handed on closes the menu of its app before and never shows
+    // that app's icon.
+    EXPECT_FALSE(menu->isVisible());
     for (AppRow *row : view.rows()) {
+        const QImage icon = row->icon()->shown();
+        EXPECT_TRUE(icon.isNull() || icon == AppIcons::cache().value(row->icon()->key()));
         EXPECT_EQ(row->state().text, QString()) << row->app().spec.name.toStdString();
         QAccessibleInterface *item = QAccessible::queryAccessibleInterface(row);
         ASSERT_NE(item, nullptr);
