@@ -269,9 +269,10 @@ TEST_F(UpdatingTest, AFailedUpdateIsMarkedAndTheRunGoesOn)
     EXPECT_EQ(model->makeProblem(), std::nullopt);
 }
 
-TEST_F(UpdatingTest, AnAppIsNotTrashedWhileItsUpdateRuns)
+TEST_F(UpdatingTest, AnAppIsNotSavedUpdatedAgainOrTrashedWhileItsUpdateRuns)
 {
     addApp(spec("mail-a1", "Mail"));
+    addApp(spec("notes-a1", "Notes"));
     model->reload();
     const MadeApp mail = app(QStringLiteral("Mail"));
     ASSERT_TRUE(settled(model->ask(TarvockModel::Ask::Kind::trash, mail)));
@@ -280,8 +281,19 @@ TEST_F(UpdatingTest, AnAppIsNotTrashedWhileItsUpdateRuns)
     EXPECT_TRUE(model->isBusy(mail.bundleId));
     EXPECT_TRUE(model->confirmAsk().isFinished());
     EXPECT_TRUE(model->asking().has_value()) << "the question stays";
+    model->beginEditing(mail);
+    model->nameEdited(QStringLiteral("Letters"));
+    EXPECT_TRUE(model->save().isFinished());
+    EXPECT_FALSE(model->making());
+    EXPECT_NE(model->draft(), std::nullopt);
+    // The update of all apps leaves it to its own run.
+    const QFuture<void> all = model->updateAll();
+    EXPECT_EQ(model->updateMarks().keys(), QList<QString>{maker + QStringLiteral(".app.notes-a1")});
     ASSERT_TRUE(settled(update));
+    ASSERT_TRUE(settled(all));
     EXPECT_FALSE(model->isBusy(mail.bundleId));
+    EXPECT_TRUE(model->outdated().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(mail.bundle)) << "not renamed under its update";
 
     ASSERT_TRUE(settled(model->confirmAsk()));
     EXPECT_FALSE(QFileInfo::exists(mail.bundle));
