@@ -9,13 +9,25 @@
 #include "Tarvock/agent/PasskeyAgent.h"
 #include "Tarvock/model/PackChecks.h"
 #include "Tarvock/model/Updater.h"
-#include "Tarvock/windows/BrowseWindow.h"
+#include "Tarvock/windows/OpenBrowseWindow.h"
 #include "Tarvock/windows/SettingsWindow.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QWidget>
 
 namespace Tarvock {
+
+void tellBrowseProblem(const QString &problem)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, QApplication::translate("Tarvock", "Can't Open the Address"),
+                                QApplication::translate("Tarvock", "Tarvock can't show web pages right now."),
+                                QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("browseProblem"));
+    box->setInformativeText(problem + u' ' + QApplication::translate("Tarvock", "Installing Tarvock again may help."));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
 
 AppDelegate::Services AppDelegate::Services::live()
 {
@@ -39,9 +51,8 @@ AppDelegate::Services AppDelegate::Services::live()
     services.updater = [] { return &Updater::shared(); };
     services.calls = HarbrixUI::MacCalls::live();
     services.browse = [calls = services.calls](const QUrl &url) {
-        auto *window = new BrowseWindow(url, calls);
-        BrowseWindow::openWindows().append(window);
-        window->show();
+        if (const std::optional<QString> problem = openBrowseWindow(url, calls))
+            tellBrowseProblem(*problem);
     };
     return services;
 }

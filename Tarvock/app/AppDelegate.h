@@ -30,6 +30,9 @@ class Updater;
 // sequence, takes edit requests from made apps, opens web addresses in
 // private browse windows and probes responsiveness whenever the application
 // comes to the front.
+// Tells the user, in a window of its own, that browse windows cannot open.
+void tellBrowseProblem(const QString &problem);
+
 class AppDelegate : public QObject
 {
     Q_OBJECT

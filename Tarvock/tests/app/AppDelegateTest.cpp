@@ -18,15 +18,20 @@
 #include "Tarvock/windows/ConfirmCard.h"
 #include "Tarvock/windows/LibraryFoot.h"
 #include "Tarvock/windows/LibraryView.h"
+#include "Tarvock/windows/OpenBrowseWindow.h"
 
+#include "HarbrixUI/tests/RecordingCalls.h"
 #include "MadeAppsFolder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QAction>
 #include <QMenu>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -282,17 +287,57 @@ TEST_F(AppDelegateTest, TheLibraryStartsTheModelsOperations)
     EXPECT_EQ(model.asking()->app.spec.name, QStringLiteral("Old"));
 }
 
+QList<QWidget *> browseWindows()
+{
+    QList<QWidget *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("Tarvock::BrowseWindow"))
+            windows.append(widget);
+    }
+    return windows;
+}
+
+// The live hook loads the bundle's browse module, whose windows are its own.
 TEST(AppDelegateLive, HandedAddressesOpenInBrowseWindows)
 {
     AppDelegate delegate({}, AppDelegate::Services::live());
     delegate.openBrowseWindows({QUrl(QStringLiteral("http://127.0.0.1:9/")), QUrl(QStringLiteral("ftp://b.example"))});
-    ASSERT_EQ(BrowseWindow::openWindows().size(), 1);
-    BrowseWindow *window = BrowseWindow::openWindows().first();
+    ASSERT_EQ(browseWindows().size(), 1);
+    QWidget *window = browseWindows().first();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->addressField()->text().contains(QStringLiteral("127.0.0.1:9")); },
-                                10000));
-    delete window;
+    auto *address = window->findChild<QLineEdit *>();
+    ASSERT_NE(address, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return address->text().contains(QStringLiteral("127.0.0.1:9")); }, 10000));
+    window->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return browseWindows().isEmpty(); }, 10000));
     EXPECT_TRUE(BrowseWindow::openWindows().isEmpty());
+}
+
+TEST(AppDelegateLive, AMissingOrBrokenBrowseModuleIsReportedNotRun)
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("TarvockBrowse.so"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a module");
+    file.close();
+    for (const QString &module : {dir.filePath(QStringLiteral("Missing.so")), broken}) {
+        const std::optional<QString> problem =
+            openBrowseWindow(module, QUrl(QStringLiteral("http://127.0.0.1:9/")), RecordingCalls().calls());
+        ASSERT_TRUE(problem.has_value()) << module.toStdString();
+        EXPECT_TRUE(problem->contains(module)) << problem->toStdString();
+    }
+    EXPECT_TRUE(browseWindows().isEmpty());
+
+    tellBrowseProblem(QStringLiteral("The browse window could not be loaded (gone)."));
+    QMessageBox *box = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == u"browseProblem" && widget->isVisible())
+            box = qobject_cast<QMessageBox *>(widget);
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->informativeText().contains(QStringLiteral("(gone)")));
+    box->close();
 }
 
 TEST_F(AppDelegateTest, TheMainWindowShowsTheForms)
