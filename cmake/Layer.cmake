@@ -10,6 +10,7 @@ function(tarvock_layer name)
     # Tests, benchmarks, tools, the gallery, the screens and program entries are built apart.
     list(FILTER sources EXCLUDE REGEX "(^|/)(tests|benchmarks|gallery|screens|tool|fuzz)/")
     list(FILTER sources EXCLUDE REGEX "(^|/)main\\.cpp$")
+    list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
