@@ -78,7 +78,6 @@ int run(int argc, char **argv)
 
 void runIfRequested(int argc, char **argv)
 {
-    runPromptIfRequested(argc, argv);
     if (!requested(argc, argv))
         return;
     run(argc, argv);

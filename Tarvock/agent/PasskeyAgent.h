@@ -12,9 +12,8 @@ class LaunchAgent;
 namespace Tarvock::PasskeyAgent {
 
 // Runs the passkey agent and leaves the process with status 0 when the
-// arguments hold exactly "--passkey-agent" (or the agent's prompt, for
-// "--passkey-prompt" first); otherwise returns at once. Call it first thing
-// in main, before any application object exists.
+// arguments hold "--passkey-agent"; otherwise returns at once. Call it first
+// thing in main, before any application object exists.
 void runIfRequested(int argc, char **argv);
 
 // "<bundle id>.passkeys": the agent's name on the session bus.

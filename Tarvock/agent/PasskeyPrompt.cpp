@@ -1,22 +1,16 @@
 #include "Tarvock/agent/PasskeyPrompt.h"
 
-#include "Tarvock/agent/AnchorWindow.h"
-
-#include <QApplication>
+#include <QCoreApplication>
 #include <QProcess>
 
-#include <cstdlib>
-#include <cstring>
 
 namespace Tarvock {
 
 namespace {
 
-constexpr int cancelStatus = 1;
-
 QString promptArgument()
 {
-    return QStringLiteral("--passkey-prompt");
+    return QString::fromLatin1(promptOption);
 }
 
 } // namespace
@@ -39,7 +33,7 @@ void PromptProcess::show(const QRectF &anchor)
     connect(process, &QProcess::finished, this, [this, process](int status, QProcess::ExitStatus how) {
         if (process != m_process)
             return;
-        if (how == QProcess::NormalExit && status == cancelStatus)
+        if (how == QProcess::NormalExit && status == promptCancelStatus)
             emit cancelled();
     });
     m_process->start(QCoreApplication::applicationFilePath(),
@@ -58,25 +52,6 @@ void PromptProcess::hide()
         process->kill();
     process->waitForFinished(1000);
     delete process;
-}
-
-void runPromptIfRequested(int argc, char **argv)
-{
-    if (argc < 2 || std::strcmp(argv[1], "--passkey-prompt") != 0)
-        return;
-    QApplication app(argc, argv);
-    QRectF anchor;
-    if (argc >= 6) {
-        anchor = QRectF(QString::fromLocal8Bit(argv[2]).toDouble(), QString::fromLocal8Bit(argv[3]).toDouble(),
-                        QString::fromLocal8Bit(argv[4]).toDouble(), QString::fromLocal8Bit(argv[5]).toDouble());
-    }
-    AnchorWindow window;
-    QObject::connect(&window, &AnchorWindow::cancelled, &app, [] { QCoreApplication::exit(cancelStatus); });
-    window.place(anchor);
-    window.show();
-    window.raise();
-    window.activateWindow();
-    std::exit(QApplication::exec());
 }
 
 } // namespace Tarvock

@@ -7,6 +7,10 @@ class QProcess;
 
 namespace Tarvock {
 
+inline constexpr char promptOption[] = "--passkey-prompt";
+// The prompt process's exit status when the user cancels.
+inline constexpr int promptCancelStatus = 1;
+
 // The prompt a security-key request shows while it waits for the user.
 class PasskeyPrompt : public QObject
 {

@@ -4,6 +4,7 @@
 #include "SiteAppCore/tests/RecordingFiles.h"
 
 #include "MadeAppsFolder.h"
+#include "Settled.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,12 +19,6 @@ using Kind = TarvockModel::Ask::Kind;
 namespace Words = SiteAppCore::TarvockWords;
 
 namespace {
-
-template<typename T>
-bool settled(const QFuture<T> &future)
-{
-    return QTest::qWaitFor([&] { return future.isFinished(); }, 20000);
-}
 
 class ClearingTest : public ::testing::Test
 {

@@ -5,6 +5,7 @@
 #include "SiteAppCore/record/TarvockWords.h"
 
 #include "MadeAppsFolder.h"
+#include "Settled.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -17,12 +18,6 @@ using SiteAppCore::MadeApp;
 using SiteAppCore::MakeError;
 
 namespace {
-
-template<typename T>
-bool settled(const QFuture<T> &future)
-{
-    return QTest::qWaitFor([&] { return future.isFinished(); }, 20000);
-}
 
 class MakingTest : public ::testing::Test
 {

@@ -4,6 +4,7 @@
 #include "SiteAppCore/record/TarvockWords.h"
 
 #include "MadeAppsFolder.h"
+#include "Settled.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -17,12 +18,6 @@ using SiteAppCore::MadeApp;
 namespace Words = SiteAppCore::TarvockWords;
 
 namespace {
-
-template<typename T>
-bool settled(const QFuture<T> &future)
-{
-    return QTest::qWaitFor([&] { return future.isFinished(); }, 30000);
-}
 
 QString sealOf(const QString &bundle)
 {

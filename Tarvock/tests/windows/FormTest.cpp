@@ -20,6 +20,7 @@
 #include "Tarvock/windows/PlateView.h"
 
 #include "MadeAppsFolder.h"
+#include "Settled.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -66,12 +67,6 @@ QByteArray claimsHugeBmp()
 bool eventually(const std::function<bool()> &condition)
 {
     return QTest::qWaitFor(condition, 20000);
-}
-
-template<typename T>
-bool settled(const QFuture<T> &future)
-{
-    return QTest::qWaitFor([&] { return future.isFinished(); }, 20000);
 }
 
 // A drag that enters the target and is let go over it; false when the
