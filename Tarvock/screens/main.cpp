@@ -19,6 +19,7 @@
 #include "SiteAppCore/record/AppSpec.h"
 #include "SiteAppCore/record/MadeBy.h"
 #include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/screens/ProblemScreens.h"
 #include "Tarvock/screens/SettingsScreens.h"
 #include "Tarvock/windows/AppIconView.h"
 #include "Tarvock/windows/DraftForm.h"
@@ -361,5 +362,5 @@ int main(int argc, char **argv)
             }
         }
     }
-    return Screens::renderSettings(folder, err) ? 0 : 1;
+    return Screens::renderSettings(folder, err) && Screens::renderBrowseProblem(folder, err) ? 0 : 1;
 }
