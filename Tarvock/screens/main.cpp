@@ -20,6 +20,7 @@
 #include "SiteAppCore/record/MadeBy.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/screens/GalleryScreens.h"
+#include "Tarvock/screens/ProblemScreens.h"
 #include "Tarvock/screens/SettingsScreens.h"
 #include "Tarvock/windows/AppIconView.h"
 #include "Tarvock/windows/DraftForm.h"
@@ -362,5 +363,8 @@ int main(int argc, char **argv)
             }
         }
     }
-    return Screens::renderSettings(folder, err) && Screens::renderGallery(folder, err) ? 0 : 1;
+    return Screens::renderSettings(folder, err) && Screens::renderGallery(folder, err)
+                   && Screens::renderBrowseProblem(folder, err)
+               ? 0
+               : 1;
 }

@@ -10,6 +10,18 @@ namespace {
 
 const QString contents = QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents");
 
+QProcessEnvironment environmentWith(const QString &name, const QString &value)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(name, value);
+    return environment;
+}
+
+QProcessEnvironment offscreen()
+{
+    return environmentWith(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+}
+
 } // namespace
 
 TEST(Bundle, HoldsWhatTheApplicationLooksUp)
@@ -25,9 +37,8 @@ TEST(Bundle, HoldsWhatTheApplicationLooksUp)
 TEST(Executable, AgentWithoutASessionBusLeavesAtOnce)
 {
     QProcess agent;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
-    agent.setProcessEnvironment(environment);
+    agent.setProcessEnvironment(
+        environmentWith(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus")));
     agent.start(contents + QStringLiteral("/MacOS/Tarvock"), {QStringLiteral("--passkey-agent")});
     ASSERT_TRUE(agent.waitForFinished(10000));
     EXPECT_EQ(agent.exitStatus(), QProcess::NormalExit);
@@ -38,9 +49,7 @@ TEST(Executable, AgentWithoutASessionBusLeavesAtOnce)
 TEST(Executable, PasskeyPromptWaitsForTheUser)
 {
     QProcess prompt;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    prompt.setProcessEnvironment(environment);
+    prompt.setProcessEnvironment(offscreen());
     prompt.start(contents + QStringLiteral("/MacOS/Tarvock"),
                  {QStringLiteral("--passkey-prompt"), QStringLiteral("10"), QStringLiteral("20"),
                   QStringLiteral("300"), QStringLiteral("400")});
@@ -54,9 +63,7 @@ TEST(Executable, PasskeyPromptWaitsForTheUser)
 TEST(Executable, TheApplicationStartsAndKeepsRunning)
 {
     QProcess app;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    app.setProcessEnvironment(environment);
+    app.setProcessEnvironment(offscreen());
     app.start(contents + QStringLiteral("/MacOS/Tarvock"), {});
     ASSERT_TRUE(app.waitForStarted(10000));
     EXPECT_FALSE(app.waitForFinished(1500)) << app.readAllStandardError().constData();
@@ -69,9 +76,7 @@ TEST(Executable, TheApplicationStartsAndKeepsRunning)
 TEST(Executable, LoadsNoWindowLibraries)
 {
     QProcess loader;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
-    loader.setProcessEnvironment(environment);
+    loader.setProcessEnvironment(environmentWith(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1")));
     loader.start(contents + QStringLiteral("/MacOS/Tarvock"), {});
     ASSERT_TRUE(loader.waitForFinished(10000));
     const QByteArray loaded = loader.readAllStandardOutput();
@@ -88,9 +93,7 @@ TEST(Executable, WithoutItsApplicationModuleSaysSoAndLeaves)
     ASSERT_TRUE(QFile::copy(contents + QStringLiteral("/Info.plist"), bundle + QStringLiteral("/Info.plist")));
     ASSERT_TRUE(QFile::copy(contents + QStringLiteral("/MacOS/Tarvock"), bundle + QStringLiteral("/MacOS/Tarvock")));
     QProcess app;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    app.setProcessEnvironment(environment);
+    app.setProcessEnvironment(offscreen());
     app.start(bundle + QStringLiteral("/MacOS/Tarvock"), {});
     ASSERT_TRUE(app.waitForFinished(10000));
     EXPECT_EQ(app.exitCode(), 1);

@@ -29,7 +29,7 @@ std::optional<QString> openBrowseWindow(const QString &module, const QUrl &url, 
         library.setLoadHints(QLibrary::PreventUnloadHint);
         entry = reinterpret_cast<BrowseEntry>(library.resolve(browseEntryName));
         if (!entry)
-            return QCoreApplication::translate("Tarvock", "The browse window could not be loaded (%1).")
+            return QCoreApplication::translate("Tarvock", "The browse window could not be loaded: %1.")
                 .arg(library.errorString());
         entries.insert(module, entry);
     }

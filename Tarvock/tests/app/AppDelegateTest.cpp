@@ -329,14 +329,14 @@ TEST(AppDelegateLive, AMissingOrBrokenBrowseModuleIsReportedNotRun)
     }
     EXPECT_TRUE(browseWindows().isEmpty());
 
-    tellBrowseProblem(QStringLiteral("The browse window could not be loaded (gone)."));
+    tellBrowseProblem(QStringLiteral("The browse window could not be loaded: gone."));
     QMessageBox *box = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == u"browseProblem" && widget->isVisible())
             box = qobject_cast<QMessageBox *>(widget);
     }
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->informativeText().contains(QStringLiteral("(gone)")));
+    EXPECT_TRUE(box->informativeText().contains(QStringLiteral("loaded: gone.")));
     box->close();
 }
 
