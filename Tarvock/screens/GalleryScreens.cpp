@@ -58,6 +58,14 @@ GalleryPack starterSites()
         {"sandbox", "Sandbox", "code", "A playground for web code"},
         {"atlas", "Atlas Maps", "travel", "Maps and directions"},
         {"larder", "Larder", "cooking", "Recipes for every day"},
+        {"pocketbank", "Pocketbank", "work", "Accounts and payments"},
+        {"sketchpad", "Sketchpad", "work", "Whiteboards for teams"},
+        {"lexicon", "Lexicon", "reading", "A dictionary and thesaurus"},
+        {"trailhead", "Trailhead", "travel", "Walks and hikes nearby"},
+        {"podium", "Podium", "media", "Podcasts to follow"},
+        {"wiki", "Fernpedia", "reading", "The free encyclopedia of ferns"},
+        {"agenda", "Agenda", "tasks", "Today, tomorrow and later"},
+        {"canvas", "Canvas Photos", "media", "Your photos, anywhere"},
     };
     GalleryPack pack;
     pack.version = 1;

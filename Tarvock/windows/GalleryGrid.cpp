@@ -1,5 +1,6 @@
 #include "Tarvock/windows/GalleryGrid.h"
 
+#include "HarbrixUI/controls/GlassScrollBar.h"
 #include "HarbrixUI/controls/MenuChip.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
@@ -60,6 +61,7 @@ GalleryGrid::GalleryGrid(TarvockModel *model, QWidget *parent)
     areaColumn->setContentsMargins(0, 0, 0, 0);
     areaColumn->setSpacing(0);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    GlassScrollBar::install(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
