@@ -84,7 +84,7 @@ protected:
     {
         promise->addResult(outcomes);
         promise->finish();
-        QTest::qWaitFor([&] { return !checks.checkRunning(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !checks.checkRunning(); }, 5000));
     }
 
     std::optional<QDateTime> stored() const
@@ -93,7 +93,7 @@ protected:
         return value.isValid() ? std::optional(value.toDateTime()) : std::nullopt;
     }
 
-    void waitForHelper() { QTest::qWaitFor([&] { return !checks.helper().isRunning(); }, 5000); }
+    void waitForHelper() { EXPECT_TRUE(QTest::qWaitFor([&] { return !checks.helper().isRunning(); }, 5000)); }
 
     QTemporaryDir dir;
     const QString defaults = dir.filePath(QStringLiteral("defaults.ini"));
@@ -185,7 +185,7 @@ TEST_F(PackChecksTest, OutcomesDecideWhatFollows)
         promise->addResult(c.outcomes);
         promise->finish();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !each.checkRunning(); }, 2000));
-        QTest::qWaitFor([&] { return !each.helper().isRunning(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !each.helper().isRunning(); }, 5000)) << c.what;
         QTest::qWait(50);
         EXPECT_EQ(QSettings(file, QSettings::IniFormat).contains(QStringLiteral("blockListChecked")), c.counts) << c.what;
         EXPECT_EQ(runs(place).size(), c.helperRuns) << c.what;

@@ -136,9 +136,11 @@ TEST_F(Browse, WindowsDoNotShareCookies)
     BrowseWindow *second = open(server.url(QStringLiteral("/other")));
     ASSERT_TRUE(loaded(*second, server.url(QStringLiteral("/other"))));
     EXPECT_EQ(run(*second, QStringLiteral("document.cookie")).toString(), QString());
-    for (const LoopbackServer::Request &request : server.requests())
-        if (request.target == "/other")
+    for (const LoopbackServer::Request &request : server.requests()) {
+        if (request.target == "/other") {
             EXPECT_FALSE(request.header("Cookie").has_value());
+        }
+    }
 }
 
 TEST_F(Browse, ReloadBecomesStopWhileLoading)

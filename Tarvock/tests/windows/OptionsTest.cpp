@@ -227,8 +227,9 @@ TEST_F(OptionsTest, ShowsUpAsReadsTheAgentAndEditsACustomOne)
         EXPECT_EQ(tab->agentPicker()->selectedIndex(), chipOf(tab->agentPicker(), c.chip)) << c.name;
         const bool custom = c.chip == Words::customSize();
         EXPECT_EQ(tab->agentField()->isVisible(), custom) << c.name;
-        if (custom)
+        if (custom) {
             EXPECT_EQ(tab->agentField()->text(), c.agent) << c.name;
+        }
     }
 
     auto *tab = show(new PageOptions(model.get()));
