@@ -9,6 +9,7 @@
 
 #include "KitStage.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -97,7 +98,9 @@ TEST_F(GlassFieldTest, SecureFieldMasksItsTextInTheBodyFont)
     EXPECT_FALSE(secure->clearButton()->isHidden());
 
     GlassField *code = make(GlassField::Kind::monospaced);
-    EXPECT_TRUE(QFontInfo(code->editor()->font()).fixedPitch());
+    // Every character as wide as any other: what the eye needs, whatever the font says of itself.
+    const QFontMetricsF metrics(code->editor()->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("MMMM")));
     EXPECT_EQ(code->editor()->font().pointSizeF(), Font::body13().pointSizeF());
     EXPECT_EQ(code->editor()->echoMode(), QLineEdit::Normal);
 }
