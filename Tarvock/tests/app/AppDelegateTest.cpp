@@ -222,7 +222,7 @@ TEST_F(AppDelegateTest, SettingsOpenInAWindowOfTheirOwn)
     opened->root()->setTab(HarbrixUI::SettingsTab::about);
     EXPECT_EQ(opened->windowTitle(), QStringLiteral("About"));
     opened->close();
-    QTRY_VERIFY(opened.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.isNull(); }));
     settings->trigger();
     ASSERT_NE(delegate.settingsWindow(), nullptr);
     EXPECT_EQ(delegate.settingsWindow()->root()->tab(), HarbrixUI::SettingsTab::about) << "opens on the tab chosen last";
