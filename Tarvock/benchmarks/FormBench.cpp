@@ -1,5 +1,3 @@
-#include "Platform/Bundle.h"
-#include "Platform/TestHost.h"
 #include "SiteAppCore/files/DiskFiles.h"
 #include "SiteAppCore/lookup/IconChoice.h"
 #include "SiteAppCore/lookup/SiteLookup.h"
@@ -9,13 +7,14 @@
 #include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/MainView.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
+
+#include "WindowBenchMain.h"
 
 using namespace Tarvock;
 
@@ -77,12 +76,5 @@ BENCHMARK(lookUpResultFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    Platform::TestHost::setActive(true);
-    Platform::Bundle::setMainPathForTests(QStringLiteral(TARVOCK_TEST_BUNDLE));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -1,6 +1,4 @@
 #include "HarbrixUI/controls/GlassField.h"
-#include "Platform/Bundle.h"
-#include "Platform/TestHost.h"
 #include "SiteAppCore/files/DiskFiles.h"
 #include "SiteAppCore/lookup/SiteLookup.h"
 #include "SiteAppCore/lookup/URLSessionFetch.h"
@@ -9,7 +7,6 @@
 #include "Tarvock/windows/GalleryScreen.h"
 #include "Tarvock/windows/MainView.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QLineEdit>
@@ -17,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include "WindowBenchMain.h"
 
 using namespace Tarvock;
 using SiteAppCore::GalleryPack;
@@ -120,12 +119,5 @@ BENCHMARK(keystrokeAndFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    Platform::TestHost::setActive(true);
-    Platform::Bundle::setMainPathForTests(QStringLiteral(TARVOCK_TEST_BUNDLE));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

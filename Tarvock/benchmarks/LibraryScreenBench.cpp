@@ -1,6 +1,4 @@
 #include "Platform/PropertyList.h"
-#include "Platform/TestHost.h"
-#include "Platform/Bundle.h"
 #include "SiteAppCore/files/DiskFiles.h"
 #include "SiteAppCore/lookup/IconChoice.h"
 #include "SiteAppCore/making/IconMaker.h"
@@ -13,7 +11,6 @@
 #include "Tarvock/windows/LibraryView.h"
 #include "Tarvock/windows/MainView.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,6 +22,8 @@
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
+
+#include "WindowBenchMain.h"
 
 using namespace Tarvock;
 
@@ -145,12 +144,5 @@ BENCHMARK(scrollFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    Platform::TestHost::setActive(true);
-    Platform::Bundle::setMainPathForTests(QStringLiteral(TARVOCK_TEST_BUNDLE));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }
