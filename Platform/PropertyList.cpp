@@ -1,6 +1,7 @@
 #include "Platform/PropertyList.h"
 
 #include "Platform/PropertyListCheck.h"
+#include "Platform/Utf8.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -23,7 +24,9 @@ struct PlistFree
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
-QVariant toVariant(plist_t node)
+// Absent when a string or key is not UTF-8: libplist passes such bytes on
+// unchecked, and a repaired text would no longer be what the list holds.
+std::optional<QVariant> toVariant(plist_t node)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
@@ -44,7 +47,10 @@ QVariant toVariant(plist_t node)
     case PLIST_STRING: {
         uint64_t length = 0;
         const char *text = plist_get_string_ptr(node, &length);
-        return QString::fromUtf8(text, qsizetype(length));
+        const std::optional<QString> decoded = Utf8::decode(QByteArrayView(text, qsizetype(length)));
+        if (!decoded)
+            return std::nullopt;
+        return *decoded;
     }
     case PLIST_DATA: {
         char *bytes = nullptr;
@@ -64,28 +70,40 @@ QVariant toVariant(plist_t node)
     case PLIST_ARRAY: {
         QVariantList list;
         const uint32_t count = plist_array_get_size(node);
-        for (uint32_t i = 0; i < count; ++i)
-            list.append(toVariant(plist_array_get_item(node, i)));
+        for (uint32_t i = 0; i < count; ++i) {
+            std::optional<QVariant> item = toVariant(plist_array_get_item(node, i));
+            if (!item)
+                return std::nullopt;
+            list.append(std::move(*item));
+        }
         return list;
     }
     case PLIST_DICT: {
         QVariantMap map;
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
-        for (;;) {
+        bool sound = true;
+        while (sound) {
             char *key = nullptr;
             plist_t value = nullptr;
             plist_dict_next_item(node, iter, &key, &value);
             if (!key)
                 break;
-            map.insert(QString::fromUtf8(key), toVariant(value));
+            const std::optional<QString> name = Utf8::decode(QByteArrayView(key));
+            std::optional<QVariant> item = name ? toVariant(value) : std::nullopt;
             free(key);
+            if (item)
+                map.insert(*name, std::move(*item));
+            else
+                sound = false;
         }
         free(iter);
+        if (!sound)
+            return std::nullopt;
         return map;
     }
     default:
-        return {};
+        return QVariant();
     }
 }
 
@@ -146,7 +164,7 @@ QVariant parse(const QByteArray &data)
     if (!root)
         return {};
     PlistPtr guard(root);
-    return toVariant(root);
+    return toVariant(root).value_or(QVariant());
 }
 
 std::optional<QVariantMap> parseDictionary(const QByteArray &data)

@@ -111,6 +111,25 @@ TEST(PropertyList, RefusesDamagedListsInsteadOfStopping)
         EXPECT_FALSE(PropertyList::parse(row.data).isValid()) << row.name;
 }
 
+TEST(PropertyList, RefusesTextThatIsNotUtf8)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+    } rows[] = {
+        {"XML string that is not UTF-8", QByteArray("<string>a\xff</string>")},
+        {"XML string whose UTF-8 is cut off", QByteArray("<array><string>a\xc3</string></array>")},
+        {"XML string holding a surrogate", QByteArray("<string>\xed\xa0\x80</string>")},
+        {"XML key whose UTF-8 is cut off", QByteArray("<dict><key>k\xe2\x82</key><string>x</string></dict>")},
+        {"binary ASCII string holding UTF-8 cut off", binaryList({QByteArray("\x52" "a\xc3")})},
+    };
+    for (const auto &row : rows)
+        EXPECT_FALSE(PropertyList::parse(row.data).isValid()) << row.name;
+    // Text is read as it stands, a leading U+FEFF included.
+    EXPECT_EQ(PropertyList::parse("<string>\xef\xbb\xbf\xe2\x82\xac</string>"), QStringLiteral("\ufeff\u20ac"));
+}
+
 TEST(PropertyList, ReadsListsNestedAsRealOnesAre)
 {
     EXPECT_TRUE(PropertyList::parse(nestedXml(100)).isValid());
