@@ -1,11 +1,11 @@
 #include "SiteAppCore/links/PublicSuffixList.h"
 
 #include "Platform/Bundle.h"
+#include "Platform/Utf8.h"
 #include "SiteAppCore/ResourceBundle.h"
 #include "SiteAppCore/links/Punycode.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace SiteAppCore {
 
@@ -107,11 +107,10 @@ std::optional<PublicSuffixList> PublicSuffixList::load(const QString &path)
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(file.readAll());
-    if (decoder.hasError() || file.error() != QFileDevice::NoError)
+    const std::optional<QString> text = Platform::Utf8::decode(file.readAll(), Platform::Utf8::Bom::drop);
+    if (!text || file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return parse(text);
+    return parse(*text);
 }
 
 const PublicSuffixList *PublicSuffixList::shared()

@@ -1,7 +1,6 @@
 #include "SiteAppCore/passkeys/CBOR.h"
 
-#include <QStringDecoder>
-
+#include "Platform/Utf8.h"
 
 namespace SiteAppCore {
 
@@ -59,15 +58,6 @@ private:
     qsizetype m_position = 0;
 };
 
-std::optional<QString> strictUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 std::optional<CBOR> Reader::item(int depth)
 {
     if (depth > CBOR::maxDepth)
@@ -107,7 +97,7 @@ std::optional<CBOR> Reader::item(int depth)
             return std::nullopt;
         if (major == 2)
             return CBOR::fromBytes(*bytes);
-        std::optional<QString> text = strictUtf8(*bytes);
+        std::optional<QString> text = Platform::Utf8::decode(*bytes);
         if (!text)
             return std::nullopt;
         return CBOR::fromText(std::move(*text));

@@ -74,22 +74,25 @@ TEST(PublicSuffixList, IsAbsentWithoutPlainRules)
 TEST(PublicSuffixList, LoadsOnlyReadableUtf8Files)
 {
     QTemporaryDir dir;
-    const QString good = dir.filePath(QStringLiteral("good.dat"));
-    const QString bad = dir.filePath(QStringLiteral("bad.dat"));
-    QFile goodFile(good);
-    ASSERT_TRUE(goodFile.open(QIODevice::WriteOnly));
-    goodFile.write(fixtureText().toUtf8());
-    goodFile.close();
-    QFile badFile(bad);
-    ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
-    badFile.write("com\n\xff\xfe\n");
-    badFile.close();
+    const auto write = [&dir](const char *name, const QByteArray &bytes) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
 
-    EXPECT_EQ(PublicSuffixList::load(good), fixture());
-    EXPECT_FALSE(PublicSuffixList::load(bad).has_value());
+    EXPECT_EQ(PublicSuffixList::load(write("good.dat", fixtureText().toUtf8())), fixture());
+    EXPECT_FALSE(PublicSuffixList::load(write("bad.dat", "com\n\xff\xfe\n")).has_value());
+    EXPECT_FALSE(PublicSuffixList::load(write("cut.dat", "com\nj\xc3")).has_value());
+    EXPECT_FALSE(PublicSuffixList::load(write("lone.dat", "com\n\xc3")).has_value());
     EXPECT_FALSE(PublicSuffixList::load(dir.filePath(QStringLiteral("missing.dat"))).has_value());
     EXPECT_FALSE(PublicSuffixList::load(dir.path()).has_value());
     EXPECT_FALSE(PublicSuffixList::load(QString()).has_value());
+
+    // A byte-order mark in front is no part of the first line.
+    const std::optional<PublicSuffixList> marked = PublicSuffixList::load(write("bom.dat", "\xef\xbb\xbf// c\ncom\n"));
+    ASSERT_TRUE(marked.has_value());
+    EXPECT_EQ(marked->rules, QSet<QString>{QStringLiteral("com")});
 }
 
 TEST(PublicSuffixList, TellsPublicSuffixes)

@@ -46,6 +46,7 @@ TEST(CBOR, ReadsTheStandardsExamples)
         {"62c3bc", CBOR::fromText(QStringLiteral("\u00fc"))},
         {"63e6b0b4", CBOR::fromText(QStringLiteral("\u6c34"))},
         {"64f0908591", CBOR::fromText(QString::fromUtf8("\xf0\x90\x85\x91"))},
+        {"63efbbbf", CBOR::fromText(QStringLiteral("\ufeff"))}, // a byte-order mark is text like any other
         {"80", CBOR::fromArray({})},
         {"83010203", CBOR::fromArray({integer(1), integer(2), integer(3)})},
         {"8301820203820405",
@@ -86,6 +87,8 @@ TEST(CBOR, RefusesWhatItDoesNotRepresent)
         "62c328",             // not UTF-8
         "62c0af",             // overlong UTF-8
         "63eda080",           // a UTF-16 surrogate in UTF-8
+        "61c2", "6261c2", "64e282ace2", // UTF-8 cut off at the end of a text
+        "8261c200", "a161c201", // the same inside an array and as a map key
         "41",                 // a byte string without its byte
         "5b8000000000000000", // a length of 2^63
         "5affffffff00",       // a length far beyond the bytes
