@@ -380,7 +380,13 @@ bool mayUse(const QString &rpId, const QString &origin, bool allowLocalhost)
         return false;
     if (parts->host != rpId && !parts->host.endsWith(u'.' + rpId))
         return false;
-    return !isPublicSuffix(rpId);
+    if (isPublicSuffix(rpId))
+        return false;
+    // The identifier must also take in the host's registrable domain: under a
+    // wildcard rule the host's public suffix is longer than any listed rule,
+    // and a name within it would speak for every site that shares it.
+    const QString site = registrableDomain(parts->host);
+    return rpId == site || rpId.endsWith(u'.' + site);
 }
 
 Request Request::read(const QByteArray &message, bool allowLocalhost)

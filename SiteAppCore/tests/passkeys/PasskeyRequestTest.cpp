@@ -1,3 +1,4 @@
+#include "SiteAppCore/links/PublicSuffixList.h"
 #include "SiteAppCore/passkeys/Base64URL.h"
 #include "SiteAppCore/passkeys/PasskeyRequest.h"
 
@@ -390,6 +391,52 @@ TEST(PasskeyRequest, KeepsOriginsToTheirOwnSite)
               Failure::security);
     EXPECT_EQ(failureOf(message(QStringLiteral("get"), getOptions(), QStringLiteral("https://0x7f.1"))),
               Failure::security);
+}
+
+TEST(PasskeyRequest, KeepsIdentifiersOutOfTheHostsOwnPublicSuffix)
+{
+    // Under a wildcard rule a host's public suffix has more labels than any
+    // listed rule: a name above the host's registrable domain stays refused.
+    const struct
+    {
+        const char *rpId;
+        const char *origin;
+        bool allowed;
+    } cases[] = {
+        {"amazonaws.com", "https://ec2-1-2-3-4.compute-1.amazonaws.com", false},
+        {"compute-1.amazonaws.com", "https://ec2-1-2-3-4.compute-1.amazonaws.com", false},
+        {"ec2-1-2-3-4.compute-1.amazonaws.com", "https://ec2-1-2-3-4.compute-1.amazonaws.com", false},
+        {"www.ec2-1-2-3-4.compute-1.amazonaws.com", "https://www.ec2-1-2-3-4.compute-1.amazonaws.com", true},
+        {"kobe.jp", "https://a.foo.kobe.jp", false},
+        {"foo.kobe.jp", "https://a.foo.kobe.jp", false},
+        {"a.foo.kobe.jp", "https://a.foo.kobe.jp", true},
+        {"a.foo.kobe.jp", "https://login.a.foo.kobe.jp", true},
+        // An exception is registrable; its parent is then the public suffix.
+        {"city.kobe.jp", "https://city.kobe.jp", true},
+        {"city.kobe.jp", "https://www.city.kobe.jp", true},
+        {"kobe.jp", "https://city.kobe.jp", false},
+        {"kobe.jp", "https://kobe.jp", true},
+        {"www.ck", "https://login.www.ck", true},
+        {"ck", "https://www.ck", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(mayUse(QString::fromUtf8(c.rpId), QString::fromUtf8(c.origin), false), c.allowed)
+            << c.rpId << " for " << c.origin;
+    }
+
+    // Every wildcard rule of the shipped list.
+    const PublicSuffixList *list = PublicSuffixList::shared();
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->wildcards.isEmpty());
+    for (const QString &parent : list->wildcards) {
+        const QString host = QStringLiteral("login.site.") + parent;
+        const QString from = QStringLiteral("https://") + host;
+        EXPECT_TRUE(mayUse(host, from, false)) << qPrintable(host);
+        for (QString above = QStringLiteral("site.") + parent; above.contains(u'.');
+             above = above.mid(above.indexOf(u'.') + 1)) {
+            EXPECT_FALSE(mayUse(above, from, false)) << qPrintable(above) << " for " << qPrintable(host);
+        }
+    }
 }
 
 TEST(PasskeyRequest, TellsDomainNames)
