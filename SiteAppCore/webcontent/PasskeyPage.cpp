@@ -70,6 +70,11 @@ function given(value) {
     return value !== undefined && value !== null;
 }
 
+// A name the page leaves out is empty, as the agent takes a missing one.
+function textOrEmpty(value) {
+    return given(value) ? String(value) : '';
+}
+
 function descriptor(entry) {
     var out = {type: given(entry.type) ? String(entry.type) : 'public-key', id: encode(entry.id)};
     if (given(entry.transports))
@@ -123,13 +128,17 @@ function optionsOf(kind, asked) {
         out.extensions = extensionsOf(asked.extensions);
     if (kind === 'create') {
         var rp = asked.rp || {};
-        out.rp = {name: String(rp.name)};
+        out.rp = {name: textOrEmpty(rp.name)};
         if (given(rp.id))
             out.rp.id = String(rp.id);
         var user = asked.user || {};
-        out.user = {id: encode(user.id), name: String(user.name), displayName: String(user.displayName)};
+        out.user = {id: encode(user.id), name: textOrEmpty(user.name), displayName: textOrEmpty(user.displayName)};
         out.pubKeyCredParams = Array.from(asked.pubKeyCredParams || [], function (param) {
-            return {type: String(param.type), alg: Number(param.alg)};
+            // Without its type the agent refuses the request, as a browser does.
+            var entry = {alg: Number(param.alg)};
+            if (given(param.type))
+                entry.type = String(param.type);
+            return entry;
         });
         out.excludeCredentials = Array.from(asked.excludeCredentials || [], descriptor);
         if (given(asked.authenticatorSelection)) {

@@ -7,6 +7,7 @@
 #include "QtPrinters.h"
 #include "WebPage.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -114,6 +115,55 @@ TEST(PasskeyPageScript, CreateAnswered)
     EXPECT_TRUE(read->extensions.credProps);
     ASSERT_TRUE(read->extensions.prf && read->extensions.prf->eval);
     EXPECT_EQ(read->extensions.prf->eval->first, QByteArray(32, '\0'));
+}
+
+TEST(PasskeyPageScript, MissingMembersAreSentAsTheAgentReadsThem)
+{
+    WebPage page({PasskeyPage::handler()}, bridgePage(false));
+    QList<QJsonObject> posted;
+    page.host.answer = [&](const ScriptHost::Message &message) -> std::optional<QJsonValue> {
+        posted.append(message.body.toObject());
+        return QJsonObject{{QStringLiteral("error"), QStringLiteral("NotAllowedError")}};
+    };
+    ASSERT_TRUE(page.load(QStringLiteral("<title>Sign up</title>")));
+    const QString create = QStringLiteral(
+        "return await navigator.credentials.create({publicKey: {challenge: new Uint8Array([1, 2]),"
+        " rp: %1, user: %2, pubKeyCredParams: %3}});");
+
+    // Names a page leaves out or sets to null are empty texts, as the agent
+    // takes a missing one.
+    for (const QString &rp : {QStringLiteral("{id: 'app.example'}"), QStringLiteral("{id: 'app.example', name: null}")}) {
+        for (const QString &user : {QStringLiteral("{id: new Uint8Array([7])}"),
+                                    QStringLiteral("{id: new Uint8Array([7]), name: null, displayName: null}")}) {
+            posted.clear();
+            EXPECT_EQ(page.settle(create.arg(rp, user, QStringLiteral("[{type: 'public-key', alg: -7}]")))
+                          .value(QStringLiteral("name")), QStringLiteral("NotAllowedError"));
+            ASSERT_EQ(posted.size(), 1) << qPrintable(rp) << qPrintable(user);
+            const QJsonObject options = posted.first().value(QStringLiteral("options")).toObject();
+            EXPECT_EQ(options.value(QStringLiteral("rp")).toObject(), QJsonDocument::fromJson(
+                R"({"name": "", "id": "app.example"})").object()) << qPrintable(rp);
+            EXPECT_EQ(options.value(QStringLiteral("user")).toObject(), QJsonDocument::fromJson(
+                R"({"id": "Bw", "name": "", "displayName": ""})").object()) << qPrintable(user);
+            const Passkey::Request read = Passkey::Request::read(agentMessage(posted.first()), false);
+            EXPECT_EQ(read.userName, QString());
+            EXPECT_EQ(read.userDisplayName, QString());
+        }
+    }
+
+    // A parameter without its type is sent without one, and the agent refuses
+    // it as it refuses any missing member it needs.
+    posted.clear();
+    page.settle(create.arg(QStringLiteral("{name: 'Example'}"), QStringLiteral("{id: new Uint8Array([7]), name: 'ann'}"),
+                           QStringLiteral("[{alg: -7}, {type: 'public-key', alg: -257}]")));
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted.first().value(QStringLiteral("options")).toObject().value(QStringLiteral("pubKeyCredParams")),
+              QJsonDocument::fromJson(R"([{"alg": -7}, {"type": "public-key", "alg": -257}])").array());
+    try {
+        Passkey::Request::read(agentMessage(posted.first()), false);
+        ADD_FAILURE() << "a parameter without a type was read";
+    } catch (const Passkey::Error &error) {
+        EXPECT_EQ(error.error(), Passkey::Failure::type);
+    }
 }
 
 TEST(PasskeyPageScript, GetAnsweredFromTheAgentsAnswer)
