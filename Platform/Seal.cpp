@@ -2,6 +2,7 @@
 
 #include "Platform/PropertyList.h"
 #include "Platform/SystemError.h"
+#include "Platform/Utf8.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -59,7 +60,14 @@ Tree walk(const QString &bundle)
         if (info.isSymLink()) {
             std::error_code error;
             const auto target = std::filesystem::read_symlink(QFile::encodeName(path).toStdString(), error);
-            tree.links.insert(relative, QFile::decodeName(QByteArray::fromStdString(target.string())));
+            // Targets are sealed as text: bytes that are not UTF-8 would read
+            // alike with other targets.
+            const std::optional<QString> text = Utf8::decode(QByteArray::fromStdString(target.string()));
+            if (!text) {
+                tree.problem = QStringLiteral("symbolic link unreadable: ") + relative;
+                return tree;
+            }
+            tree.links.insert(relative, *text);
         } else if (info.isDir()) {
             continue;
         } else if (info.isFile()) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 using namespace Platform;
@@ -126,4 +127,20 @@ TEST(Seal, BundleWithoutIdentifierIsNamedAfterItsFolder)
     QTemporaryDir dir;
     const QString bundle = makeBundle(dir.path(), QString());
     EXPECT_EQ(Seal::sign(bundle, {}, {}, false).identifier, QStringLiteral("Example"));
+}
+
+TEST(Seal, LinkTargetsAreSealedAsTheyStand)
+{
+    QTemporaryDir dir;
+    const QString bundle = makeBundle(dir.path());
+    const std::string link = QFile::encodeName(bundle + QStringLiteral("/Contents/Resources/l")).toStdString();
+    // A target that names U+FFFD, then one whose bytes are not UTF-8 at all.
+    std::filesystem::create_symlink("a\xef\xbf\xbd", link);
+    Seal::sign(bundle, {}, {}, false);
+    ASSERT_FALSE(Seal::problem(bundle).has_value());
+
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink("a\xff", link);
+    EXPECT_EQ(Seal::problem(bundle), QStringLiteral("symbolic link unreadable: Resources/l"));
+    EXPECT_THROW(Seal::sign(bundle, {}, {}, true), SystemError);
 }
