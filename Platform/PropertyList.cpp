@@ -83,19 +83,20 @@ std::optional<QVariant> toVariant(plist_t node)
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
         bool sound = true;
-        while (sound) {
+        for (;;) {
             char *key = nullptr;
             plist_t value = nullptr;
             plist_dict_next_item(node, iter, &key, &value);
             if (!key)
                 break;
             const std::optional<QString> name = Utf8::decode(QByteArrayView(key));
-            std::optional<QVariant> item = name ? toVariant(value) : std::nullopt;
             free(key);
-            if (item)
-                map.insert(*name, std::move(*item));
-            else
+            std::optional<QVariant> item = name ? toVariant(value) : std::nullopt;
+            if (!item) {
                 sound = false;
+                break;
+            }
+            map.insert(*name, std::move(*item));
         }
         free(iter);
         if (!sound)
