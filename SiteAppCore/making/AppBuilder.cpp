@@ -114,7 +114,7 @@ std::optional<QString> AppBuilder::idOf(const QString &bundleId) const
 
 QString AppBuilder::optionsURL(const QString &bundleId) const
 {
-    return ShellConfig::optionsURL(support, bundleId);
+    return ShellConfig::optionsURL(supportFolder(), bundleId);
 }
 
 QString AppBuilder::shellVersion() const
@@ -267,25 +267,37 @@ MadeApp AppBuilder::make(const AppSpec &spec, const QByteArray &icon, const QStr
         removeQuietly(staging);
         fail(MakeError::nameTaken);
     }
+
+    // The settings are written before the bundle moves into place, so that no
+    // failure leaves a new bundle without them; a failed move puts the
+    // earlier settings back.
+    const QString optionsFile = optionsURL(identifier);
+    const std::optional<QByteArray> earlierOptions = files->read(optionsFile);
+    try {
+        const std::optional<QByteArray> options = spec.toJson();
+        if (!options)
+            fail(MakeError::optionsFailed);
+        files->write(*options, optionsFile);
+    } catch (const std::exception &) {
+        removeQuietly(staging);
+        fail(MakeError::optionsFailed);
+    }
     try {
         files->move(staged, destination);
     } catch (const std::exception &) {
+        try {
+            if (earlierOptions)
+                files->write(*earlierOptions, optionsFile);
+            else
+                files->remove(optionsFile);
+        } catch (const std::exception &) {
+        }
         removeQuietly(staging);
         fail(MakeError::moveFailed);
     }
 
     // Rules compiled for the app's earlier build no longer fit it.
-    removeQuietly(join(support, QStringLiteral("WebKit/") + identifier + QStringLiteral("/ContentRuleLists")));
-
-    try {
-        const std::optional<QByteArray> options = spec.toJson();
-        if (!options)
-            fail(MakeError::optionsFailed);
-        files->write(*options, optionsURL(identifier));
-    } catch (const std::exception &) {
-        removeQuietly(staging);
-        fail(MakeError::optionsFailed);
-    }
+    removeQuietly(join(supportFolder(), QStringLiteral("WebKit/") + identifier + QStringLiteral("/ContentRuleLists")));
 
     const MadeApp result{spec, destination, identifier, version};
     if (passkeys) {
@@ -347,7 +359,6 @@ MadeApp AppBuilder::save(const AppSpec &spec, const MadeApp &app, const std::opt
         iconData = *old;
     }
     const QString folder = folderOf(app.bundle);
-    const QString newBundle = join(folder, appFileName(spec));
     // Making puts the new bundle's row; a roll-back puts the old app's back.
     std::optional<PasskeyAllowList::Row> oldRow;
     if (passkeys) {
@@ -357,18 +368,7 @@ MadeApp AppBuilder::save(const AppSpec &spec, const MadeApp &app, const std::opt
         }
     }
 
-    MadeApp made;
-    try {
-        made = make(spec, iconData, folder);
-    } catch (const HarbrixKit::Failure<MakeError> &failure) {
-        if (failure.error() == MakeError::optionsFailed && !sameBundle(newBundle, app.bundle)) {
-            try {
-                discard(newBundle);
-            } catch (const std::exception &) {
-            }
-        }
-        throw;
-    }
+    const MadeApp made = make(spec, iconData, folder);
     if (sameBundle(made.bundle, app.bundle))
         return made;
 
@@ -398,7 +398,13 @@ MadeApp AppBuilder::save(const AppSpec &spec, const MadeApp &app, const std::opt
     return made;
 }
 
-// Never the empty path: joined with a name, it would lead to the root folder.
+// Never the empty path: joined with a name, it would lead to the root folder
+// or the working folder.
+QString AppBuilder::supportFolder() const
+{
+    return support.isEmpty() ? Platform::UserFolders::applicationSupport() : support;
+}
+
 QString AppBuilder::cachesFolder() const
 {
     return caches.isEmpty() ? Platform::UserFolders::caches() : caches;
@@ -414,11 +420,11 @@ QStringList AppBuilder::websiteDataLocations(const QString &bundleId) const
     if (!idOf(bundleId))
         return {};
     return {
-        join(support, QStringLiteral("WebKit/") + bundleId),
+        join(supportFolder(), QStringLiteral("WebKit/") + bundleId),
         join(cachesFolder(), bundleId),
-        join(support, QStringLiteral("HTTPStorages/") + bundleId),
-        join(support, QStringLiteral("HTTPStorages/") + bundleId + QStringLiteral(".binarycookies")),
-        join(support, QStringLiteral("Cookies/") + bundleId + QStringLiteral(".binarycookies")),
+        join(supportFolder(), QStringLiteral("HTTPStorages/") + bundleId),
+        join(supportFolder(), QStringLiteral("HTTPStorages/") + bundleId + QStringLiteral(".binarycookies")),
+        join(supportFolder(), QStringLiteral("Cookies/") + bundleId + QStringLiteral(".binarycookies")),
     };
 }
 
@@ -453,7 +459,7 @@ void AppBuilder::moveToTrash(const MadeApp &app, bool alsoSettings) const
     if (!alsoSettings)
         return;
     clearWebsiteData(app.bundleId);
-    files->remove(join(support, app.bundleId));
+    files->remove(join(supportFolder(), app.bundleId));
     files->removeDefaults(app.bundleId, join(preferencesFolder(), app.bundleId + QStringLiteral(".plist")));
 }
 

@@ -19,15 +19,15 @@ class Files;
 // the app's identity, settings and icon, sealed ad hoc and moved into the
 // apps folder, with its current settings in <support>/<bundle id>/options.json.
 // Every operation is synchronous and throws Failure<MakeError> or the file
-// system's or signer's own error; a failure leaves the old app or the new one
-// whole. Holds no mutable state.
+// system's or signer's own error; a failure of make leaves the old app whole
+// and nothing of the new one. Holds no mutable state.
 struct AppBuilder
 {
     std::shared_ptr<Files> files;
     std::shared_ptr<Signer> signer;
     QString shell;   // the template: Contents/Helpers/Shell.app in our bundle
     QString maker;   // our bundle identifier
-    QString support; // the user's Application Support folder
+    QString support; // the user's Application Support folder; left empty, $XDG_DATA_HOME
     bool test = false;
     std::optional<PasskeyAllowList> passkeys;
     // Where the user's Library folders Caches and Preferences are here; its
@@ -74,6 +74,7 @@ struct AppBuilder
     void moveToTrash(const MadeApp &app, bool alsoSettings) const;
 
 private:
+    [[nodiscard]] QString supportFolder() const;
     [[nodiscard]] QString cachesFolder() const;
     [[nodiscard]] QString preferencesFolder() const;
     [[nodiscard]] QString newStagingFolder(const QString &folder) const;

@@ -47,8 +47,7 @@ PackChecks::PackChecks(const QString &defaults, const QString &helper, Refresh r
 {
     m_daily.setInterval(std::chrono::seconds(interval));
     m_daily.setTimerType(Qt::VeryCoarseTimer);
-    // The activity only asks; a check that is not yet due does nothing.
-    connect(&m_daily, &QTimer::timeout, this, [this] { checkPacks(m_clock()); });
+    connect(&m_daily, &QTimer::timeout, this, &PackChecks::scheduledCheck);
 }
 
 PackChecks::~PackChecks() = default;
@@ -78,12 +77,22 @@ void PackChecks::start(std::function<void()> onGallery)
     m_daily.start();
 }
 
-bool PackChecks::due(const std::optional<QDateTime> &last, const QDateTime &now)
+bool PackChecks::due(const std::optional<QDateTime> &last, const QDateTime &now, qint64 early)
 {
-    return PackFeed<BlockPack>::due(last, now);
+    return PackFeed<BlockPack>::due(last, now) || (last && last->msecsTo(now) >= (interval - early) * 1000);
 }
 
 void PackChecks::checkPacks(const QDateTime &now)
+{
+    check(now, 0);
+}
+
+void PackChecks::scheduledCheck()
+{
+    check(m_clock(), tolerance);
+}
+
+void PackChecks::check(const QDateTime &now, qint64 early)
 {
     if (m_checkRunning)
         return;
@@ -91,7 +100,7 @@ void PackChecks::checkPacks(const QDateTime &now)
     std::optional<QDateTime> last;
     if (stored.typeId() == QMetaType::QDateTime && stored.toDateTime().isValid())
         last = stored.toDateTime();
-    if (!due(last, now))
+    if (!due(last, now, early))
         return;
     m_checkRunning = true;
     HarbrixKit::whenDone(m_refresh(), this, [this, now](const PackOutcomes &outcomes) { finish(now, outcomes); });

@@ -53,6 +53,9 @@ public:
     void start(std::function<void()> onGallery);
     // Starts a check when one is due and none runs.
     void checkPacks(const QDateTime &now);
+    // The daily activity: a check that falls due within its tolerance counts
+    // as due, since the activity fires a little before or after the day.
+    void scheduledCheck();
     // Nothing until start() ran.
     void runRuleHelper();
 
@@ -61,8 +64,9 @@ public:
     [[nodiscard]] RuleHelper &helper() const { return *m_helper; }
     [[nodiscard]] const QTimer &daily() const { return m_daily; }
 
-    // Whether a check is due after the last counted one.
-    [[nodiscard]] static bool due(const std::optional<QDateTime> &last, const QDateTime &now);
+    // Whether a check is due after the last counted one, `early` seconds
+    // before a day has passed counting as a day.
+    [[nodiscard]] static bool due(const std::optional<QDateTime> &last, const QDateTime &now, qint64 early = 0);
 
     // Where the packs live and what is installed.
     [[nodiscard]] static QString templateResources();
@@ -77,6 +81,7 @@ signals:
     void checkFinished(const PackOutcomes &outcomes);
 
 private:
+    void check(const QDateTime &now, qint64 early);
     void finish(const QDateTime &began, const PackOutcomes &outcomes);
 
     QString m_defaults;

@@ -296,6 +296,7 @@ void TarvockModel::leaveDraft()
 {
     cancelLookTask();
     const Screen back = m_draft && m_draft->fromGallery && !m_apps.isEmpty() ? Screen::gallery : Screen::library;
+    ++m_draftSerial;
     setDraft(std::nullopt);
     setEditing(std::nullopt);
     setMakeProblem(std::nullopt);

@@ -266,7 +266,8 @@ public:
     // its future once the library is reloaded. A single update quits a
     // running app first and opens it again; the update of all apps leaves
     // running apps out. Nothing starts while `updating` is set, and an app
-    // whose build or save runs is never touched by a second one.
+    // whose save, update, clearing or Trash move runs is never touched by a
+    // second one: a run waits for it, then takes the app as it is by then.
     QFuture<void> updateApp(const SiteAppCore::MadeApp &app);
     QFuture<void> updateWithGalleryFix(const SiteAppCore::MadeApp &app);
     QFuture<void> updateAll();
@@ -277,7 +278,8 @@ public:
                                          const std::optional<SiteAppCore::AppSpec> &fixed);
     // The app's settings with the newer gallery entry's fix, when there is one.
     [[nodiscard]] std::optional<SiteAppCore::AppSpec> fixedSpec(const SiteAppCore::MadeApp &app) const;
-    // A build, save or update of this app runs now.
+    // A save, update, clearing or Trash move of this app runs now, whether
+    // or not its form is still open.
     [[nodiscard]] bool isBusy(const QString &bundleId) const;
 
     // Asked to run after an app is made: the template's rule-store helper.
@@ -333,6 +335,11 @@ private:
     void setUpdateMarks(const QHash<QString, HarbrixUI::StateFace> &marks);
     void setSkippedLine(const std::optional<QString> &line);
     void markUpdate(const QString &bundleId, HarbrixUI::StateFace face);
+    // Marks the app busy for one operation; releasing it runs, afterwards,
+    // what waits for it.
+    void hold(const QString &bundleId);
+    void release(const QString &bundleId);
+    [[nodiscard]] std::optional<SiteAppCore::MadeApp> listed(const QString &bundleId) const;
     void updateNext(const QList<SiteAppCore::MadeApp> &apps, qsizetype index, std::shared_ptr<QPromise<void>> done);
 
     void lookAhead();
@@ -344,6 +351,7 @@ private:
     std::optional<QString> m_fieldProblem;
     Screen m_screen = Screen::library;
     std::optional<Draft> m_draft;
+    quint64 m_draftSerial = 0; // counts drafts begun and left: a make or save ends only its own
     std::optional<SiteAppCore::MadeApp> m_editing;
     OptionsTab m_optionsTab = OptionsTab::window;
     QList<SiteAppCore::MadeApp> m_apps;
@@ -354,7 +362,8 @@ private:
     QSet<QString> m_outdated;
     std::optional<Progress> m_updating;
     QHash<QString, HarbrixUI::StateFace> m_updateMarks;
-    QSet<QString> m_building; // bundle identifiers whose update runs
+    QSet<QString> m_building; // bundle identifiers held by a running operation
+    QHash<QString, QList<std::function<void()>>> m_whenFree; // what waits for a held app
     std::optional<QString> m_skippedLine;
     std::optional<Ask> m_asking;
     std::optional<Gallery> m_gallery;

@@ -1,6 +1,7 @@
 #include "Tarvock/model/TarvockModel.h"
 
 #include "HarbrixKit/utilities/GuiContinuation.h"
+#include "SiteAppCore/files/Files.h"
 #include "SiteAppCore/record/TarvockWords.h"
 
 #include <QtConcurrent>
@@ -54,34 +55,40 @@ QFuture<void> TarvockModel::confirmAsk()
     if (!m_asking)
         return finished();
     const Ask ask = *m_asking;
-    // An app is never cleared or trashed under its own save or update; the question stays.
+    // An app is never cleared or trashed under another operation on it; the question stays.
     if (isBusy(ask.app.bundleId))
         return finished();
     setAsking(std::nullopt);
     setMakeProblem(std::nullopt);
-    return HarbrixKit::whenDone(quitIfRunning(ask.app), this, [this, ask](std::optional<bool> quit) {
-        if (!quit)
-            return;
-        const QString cantWrite = Words::makeFailed(Words::cantWrite());
-        if (ask.kind == Ask::Kind::trash) {
-            try {
-                m_builder.moveToTrash(ask.app, m_trashLogins);
-                if (m_editing && m_editing->bundleId == ask.app.bundleId)
-                    leaveDraft();
-            } catch (const std::exception &) {
-                setMakeProblem(cantWrite);
-            }
-            reload();
+    // The app as it is now: a save since the question may have renamed it.
+    const MadeApp app = listed(ask.app.bundleId).value_or(ask.app);
+    hold(app.bundleId);
+    return HarbrixKit::whenDone(quitIfRunning(app), this, [this, kind = ask.kind, app](std::optional<bool> quit) {
+        if (!quit) {
+            release(app.bundleId);
             return;
         }
+        bool failed = false;
         try {
-            m_builder.clearWebsiteData(ask.app.bundleId);
+            if (kind == Ask::Kind::trash)
+                m_builder.moveToTrash(app, m_trashLogins);
+            else
+                m_builder.clearWebsiteData(app.bundleId);
         } catch (const std::exception &) {
-            setMakeProblem(cantWrite);
+            failed = true;
         }
+        // The form of a trashed app closes, also when removing its settings
+        // failed after the app itself went.
+        if (kind == Ask::Kind::trash && m_editing && m_editing->bundleId == app.bundleId
+            && !m_builder.files->exists(app.bundle))
+            leaveDraft();
+        if (failed)
+            setMakeProblem(Words::makeFailed(Words::cantWrite()));
         reload();
-        if (*quit)
-            m_calls.open(QUrl::fromLocalFile(ask.app.bundle));
+        // A trashed app is never opened again; one quit for its clearing is.
+        if (kind == Ask::Kind::clear && *quit)
+            m_calls.open(QUrl::fromLocalFile(app.bundle));
+        release(app.bundleId);
     });
 }
 

@@ -95,6 +95,7 @@ void TarvockModel::submitField()
     draft.icon = IconChoice::letterIcon(*url, name);
     draft.typed = SiteAppCore::shortAddress(address);
     draft.looking = true;
+    ++m_draftSerial;
     setDraft(draft);
     setScreen(Screen::newApp);
     startLooking(*url, spec.id);
@@ -131,6 +132,7 @@ void TarvockModel::startFromGalleryEntry(const GalleryPack::Entry &entry)
     draft.looking = true;
     draft.named = true;
     draft.fromGallery = true;
+    ++m_draftSerial;
     setDraft(draft);
     setScreen(Screen::newApp);
     startLooking(*url, spec.id);
@@ -153,6 +155,7 @@ void TarvockModel::openDraft(const AppSpec &spec, const MadeApp &from, const std
     draft.typed = SiteAppCore::shortAddress(spec.address);
     draft.named = true;
     draft.keepsIconOf = from.bundle;
+    ++m_draftSerial;
     setDraft(draft);
 }
 

@@ -195,15 +195,20 @@ QFuture<void> TarvockModel::make()
     const QString folder = m_folder;
     const SiteAppCore::AppBuilder builder = m_builder;
     const auto building = QtConcurrent::run([folder, builder, spec, icon] { return buildApp(folder, builder, spec, icon); });
-    return HarbrixKit::whenDone(building, this, [this](const Outcome &outcome) {
+    return HarbrixKit::whenDone(building, this, [this, serial = m_draftSerial](const Outcome &outcome) {
+        // A draft begun after this one was left is not this outcome's.
+        const bool ownDraft = serial == m_draftSerial;
         if (const MakeError *error = std::get_if<MakeError>(&outcome)) {
-            setMakeProblem(failureText(*error));
+            if (ownDraft)
+                setMakeProblem(failureText(*error));
         } else {
             const MadeApp &made = std::get<MadeApp>(outcome);
-            cancelLookTask();
-            setDraft(std::nullopt);
-            writeField(QString());
-            setScreen(Screen::library);
+            if (ownDraft) {
+                cancelLookTask();
+                setDraft(std::nullopt);
+                writeField(QString());
+                setScreen(Screen::library);
+            }
             reload();
             setJustMade(made.bundleId);
             if (ruleHelper)
@@ -216,8 +221,8 @@ QFuture<void> TarvockModel::make()
 
 QFuture<void> TarvockModel::save()
 {
-    // An app whose update runs is not saved under it.
-    if (!canMake() || !m_editing || m_building.contains(m_editing->bundleId))
+    // An app is not saved under another operation on it.
+    if (!canMake() || !m_editing || isBusy(m_editing->bundleId))
         return finished();
     Draft copy = *m_draft;
     const std::optional<QUrl> address = addressToMake(copy);
@@ -233,34 +238,42 @@ QFuture<void> TarvockModel::save()
     setMaking(true);
     setMakeProblem(std::nullopt);
     const MadeApp edited = *m_editing;
+    // Held by its bundle, not by the form: a Cancel does not free the app.
+    hold(edited.bundleId);
     const bool rebuilds = SiteAppCore::AppBuilder::rebuilds(edited.spec, copy.spec, copy.newIcon);
     QFuture<std::optional<bool>> quitting =
         rebuilds ? quitIfRunning(edited) : QtFuture::makeReadyFuture(std::optional<bool>(false));
 
-    return quitting.then(this, [this, copy, edited](std::optional<bool> quit) {
+    return quitting.then(this, [this, copy, edited, serial = m_draftSerial](std::optional<bool> quit) {
         // A running app is never rebuilt under itself: when it did not quit,
         // nothing is saved and the problem line says so.
         if (!quit) {
             setMaking(false);
+            release(edited.bundleId);
             return finished();
         }
         const SiteAppCore::AppBuilder builder = m_builder;
         const auto saving = QtConcurrent::run([copy, builder, edited] {
             return saveApp(copy.newIcon, copy.icon, builder, copy.spec, edited);
         });
-        return HarbrixKit::whenDone(saving, this, [this, quit = *quit](const Outcome &outcome) {
+        return HarbrixKit::whenDone(saving, this, [this, edited, serial, quit = *quit](const Outcome &outcome) {
+            const bool ownDraft = serial == m_draftSerial;
             if (const MakeError *error = std::get_if<MakeError>(&outcome)) {
-                setMakeProblem(failureText(*error));
+                if (ownDraft)
+                    setMakeProblem(failureText(*error));
             } else {
                 const MadeApp &saved = std::get<MadeApp>(outcome);
-                setEditing(std::nullopt);
-                setDraft(std::nullopt);
-                setScreen(Screen::library);
+                if (ownDraft) {
+                    setEditing(std::nullopt);
+                    setDraft(std::nullopt);
+                    setScreen(Screen::library);
+                }
                 reload();
                 if (quit)
                     m_calls.open(QUrl::fromLocalFile(saved.bundle));
             }
             setMaking(false);
+            release(edited.bundleId);
         });
     }).unwrap();
 }

@@ -48,7 +48,29 @@ void TarvockModel::markUpdate(const QString &bundleId, StateFace face)
 
 bool TarvockModel::isBusy(const QString &bundleId) const
 {
-    return m_building.contains(bundleId) || (m_making && m_editing && m_editing->bundleId == bundleId);
+    return m_building.contains(bundleId);
+}
+
+void TarvockModel::hold(const QString &bundleId)
+{
+    m_building.insert(bundleId);
+}
+
+void TarvockModel::release(const QString &bundleId)
+{
+    m_building.remove(bundleId);
+    // What waits runs once the releasing operation has applied all of its outcome.
+    for (const std::function<void()> &then : m_whenFree.take(bundleId))
+        QMetaObject::invokeMethod(this, then, Qt::QueuedConnection);
+}
+
+std::optional<MadeApp> TarvockModel::listed(const QString &bundleId) const
+{
+    for (const MadeApp &app : m_apps) {
+        if (app.bundleId == bundleId)
+            return app;
+    }
+    return std::nullopt;
 }
 
 std::optional<SiteAppCore::AppSpec> TarvockModel::fixedSpec(const MadeApp &app) const
@@ -82,11 +104,11 @@ QFuture<void> TarvockModel::updateApp(const MadeApp &app)
     if (m_updating || isBusy(app.bundleId))
         return finished();
     // Held while the app quits, so a second press cannot start another update of it.
-    m_building.insert(app.bundleId);
+    hold(app.bundleId);
     return quitIfRunning(app)
         .then(this,
               [this, app](std::optional<bool> quit) {
-                  m_building.remove(app.bundleId);
+                  release(app.bundleId);
                   if (!quit)
                       return finished();
                   setSkippedLine(std::nullopt);
@@ -160,16 +182,30 @@ void TarvockModel::updateNext(const QList<MadeApp> &apps, qsizetype index, std::
         done->finish();
         return;
     }
-    const MadeApp app = apps.at(index);
+    const QString bundleId = apps.at(index).bundleId;
+    // A save, clearing or Trash move of the app that runs now goes first.
+    if (isBusy(bundleId)) {
+        m_whenFree[bundleId].append([this, apps, index, done] { updateNext(apps, index, done); });
+        return;
+    }
+    // The app as it is now: saved, renamed or moved to the Trash since the run began.
+    const std::optional<MadeApp> current = listed(bundleId);
+    if (!current) {
+        if (m_updating)
+            setUpdating(Progress{m_updating->done + 1, m_updating->total});
+        updateNext(apps, index + 1, done);
+        return;
+    }
+    const MadeApp app = *current;
     markUpdate(app.bundleId, StateFace::working());
     const bool outdated = m_outdated.contains(app.bundleId);
     const std::optional<SiteAppCore::AppSpec> fixed = fixedSpec(app);
     const SiteAppCore::AppBuilder builder = m_builder;
-    m_building.insert(app.bundleId);
+    hold(app.bundleId);
     const QFuture<bool> task =
         QtConcurrent::run([app, outdated, builder, fixed] { return updateTask(app, outdated, builder, fixed); });
     HarbrixKit::whenDone(task, this, [this, apps, index, done, app](bool updated) {
-        m_building.remove(app.bundleId);
+        release(app.bundleId);
         markUpdate(app.bundleId, updated ? StateFace::done() : StateFace::needsAction());
         if (!updated)
             setMakeProblem(Words::makeFailed(Words::cantWrite()));

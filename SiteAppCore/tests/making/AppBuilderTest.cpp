@@ -68,6 +68,29 @@ bool sealHolds(const QString &bundle)
     return !problem;
 }
 
+// Points $XDG_DATA_HOME at a folder for the life of the guard.
+class DataHome
+{
+public:
+    explicit DataHome(const QString &folder)
+        : m_saved(qgetenv("XDG_DATA_HOME"))
+        , m_wasSet(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", folder.toUtf8());
+    }
+    ~DataHome()
+    {
+        if (m_wasSet)
+            qputenv("XDG_DATA_HOME", m_saved);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+
+private:
+    QByteArray m_saved;
+    bool m_wasSet;
+};
+
 class AppBuilderTest : public ::testing::Test
 {
 public:
@@ -257,7 +280,8 @@ TEST_F(AppBuilderTest, AnInvalidIdFailsBeforeAnythingIsTouched)
     EXPECT_FALSE(QFileInfo::exists(apps));
 }
 
-// Every failure of make leaves the app that was there whole, or the new one.
+// Every failure of make leaves the app that was there whole, with its
+// settings, and no part of the new one.
 TEST_F(AppBuilderTest, EachFailureOfMakeLeavesOneWholeApp)
 {
     struct Row
@@ -265,41 +289,40 @@ TEST_F(AppBuilderTest, EachFailureOfMakeLeavesOneWholeApp)
         const char *name;
         std::function<void(AppBuilderTest &)> arrange;
         std::optional<MakeError> error; // absent: another error passes through
-        bool newAppInPlace;
     };
     const QString other = maker + QStringLiteral(".app.other");
     const QList<Row> rows{
         {"template unreadable", [](AppBuilderTest &t) { QFile::remove(t.shell + QStringLiteral("/Contents/Info.plist")); },
-         MakeError::shellMissing, false},
+         MakeError::shellMissing},
         {"copy fails", [](AppBuilderTest &t) { t.files->failOn(QStringLiteral("copy"), QStringLiteral("Shell.app")); },
-         MakeError::copyFailed, false},
+         MakeError::copyFailed},
         {"Info.plist write fails",
          [](AppBuilderTest &t) { t.files->failWhen([](const QString &op, const QString &p) {
              return op == QLatin1String("write") && p.contains(QLatin1String(".tarvock-staging-"))
                  && p.endsWith(QLatin1String("Contents/Info.plist")); }); },
-         MakeError::writeFailed, false},
+         MakeError::writeFailed},
         {"seed.json write fails", [](AppBuilderTest &t) { t.files->failOn(QStringLiteral("write"), QStringLiteral("seed.json")); },
-         MakeError::writeFailed, false},
+         MakeError::writeFailed},
         {"icon write fails", [](AppBuilderTest &t) { t.files->failOn(QStringLiteral("write"), QStringLiteral("AppIcon.icns")); },
-         MakeError::writeFailed, false},
+         MakeError::writeFailed},
         {"signing fails",
          [](AppBuilderTest &t) { t.signer->failure = std::make_exception_ptr(HarbrixKit::Failure(MakeError::signingFailed)); },
-         MakeError::signingFailed, false},
+         MakeError::signingFailed},
         {"signature check fails",
          [](AppBuilderTest &t) { t.signer->failure = std::make_exception_ptr(HarbrixKit::Failure(MakeError::signatureCheckFailed)); },
-         MakeError::signatureCheckFailed, false},
+         MakeError::signatureCheckFailed},
         {"signer's own error",
          [](AppBuilderTest &t) { t.signer->failure = std::make_exception_ptr(Platform::SystemError(EACCES, QStringLiteral("no"))); },
-         std::nullopt, false},
+         std::nullopt},
         {"name taken while signing",
          [](AppBuilderTest &t) { t.signer->during = [&t](const QString &) {
              Platform::FileTree::remove(t.apps + QStringLiteral("/Mail.app"));
              t.placeForeignApp(QStringLiteral("Mail.app")); }; },
-         MakeError::nameTaken, false},
+         MakeError::nameTaken},
         {"move fails", [](AppBuilderTest &t) { t.files->failOn(QStringLiteral("move"), QStringLiteral("/Mail.app")); },
-         MakeError::moveFailed, false},
+         MakeError::moveFailed},
         {"options write fails", [](AppBuilderTest &t) { t.files->failOn(QStringLiteral("write"), QStringLiteral("options.json")); },
-         MakeError::optionsFailed, true},
+         MakeError::optionsFailed},
     };
     for (const Row &row : rows) {
         AppBuilderTest &t = *this;
@@ -312,11 +335,13 @@ TEST_F(AppBuilderTest, EachFailureOfMakeLeavesOneWholeApp)
         ASSERT_TRUE(made.has_value()) << row.name;
         const MadeApp old = *made;
         row.arrange(t);
+        AppSpec newer = mail();
+        newer.zoom = 2;
 
         bool otherError = false;
         std::optional<MakeError> error;
         try {
-            (void) builder().make(mail(), "new icon", apps);
+            (void) builder().make(newer, "new icon", apps);
         } catch (const HarbrixKit::Failure<MakeError> &failure) {
             error = failure.error();
         } catch (const Platform::SystemError &) {
@@ -328,9 +353,22 @@ TEST_F(AppBuilderTest, EachFailureOfMakeLeavesOneWholeApp)
         if (QString(row.name) == QLatin1String("name taken while signing"))
             continue;
         EXPECT_EQ(entries(apps), QStringList{QStringLiteral("Mail.app")}) << row.name;
-        EXPECT_EQ(contents(old.bundle + QStringLiteral("/Contents/Resources/AppIcon.icns")),
-                  row.newAppInPlace ? "new icon" : "old icon") << row.name;
+        EXPECT_EQ(contents(old.bundle + QStringLiteral("/Contents/Resources/AppIcon.icns")), "old icon") << row.name;
         EXPECT_TRUE(sealHolds(old.bundle)) << row.name;
+        EXPECT_EQ(optionsOf(old.bundleId), old.spec) << row.name;
+    }
+
+    // A first make leaves nothing of the app behind.
+    for (const char *operation : {"move", "write"}) {
+        QDir(apps).removeRecursively();
+        QDir(support).removeRecursively();
+        files->clearFailures();
+        files->failOn(QLatin1String(operation), QLatin1String(operation) == QLatin1String("move")
+                                                    ? QStringLiteral("/Mail.app")
+                                                    : QStringLiteral("options.json"));
+        EXPECT_NE(makeErrorOf([&] { (void) builder().make(mail(), "icon", apps); }), std::nullopt) << operation;
+        EXPECT_TRUE(entries(apps).isEmpty()) << operation;
+        EXPECT_FALSE(QFileInfo::exists(builder().optionsURL(builder().bundleId(mail())))) << operation;
     }
 }
 
@@ -703,6 +741,30 @@ TEST_F(AppBuilderTest, ABuilderWithoutCachesOrPreferencesUsesTheUsersOwn)
     EXPECT_EQ(files->calls().last(), (RecordingFiles::Call{QStringLiteral("removeDefaults"), plist}));
     for (const RecordingFiles::Call &call : files->calls())
         EXPECT_FALSE(call.path.startsWith(QStringLiteral("/") + maker)) << call.path.toStdString();
+}
+
+TEST_F(AppBuilderTest, ABuilderWithoutASupportFolderUsesTheUsersOwn)
+{
+    const QString data = path(QStringLiteral("data"));
+    const DataHome home(data);
+    AppBuilder plain = builder();
+    plain.support.clear();
+    plain.passkeys.reset();
+
+    const MadeApp app = plain.make(mail(), "icon", apps);
+    AppSpec zoomed = app.spec;
+    zoomed.zoom = 1.5;
+    (void) plain.save(zoomed, app, std::nullopt);
+    EXPECT_EQ(AppSpec::fromJson(contents(data + u'/' + app.bundleId + QStringLiteral("/options.json"))), zoomed);
+    EXPECT_EQ(plain.optionsURL(app.bundleId), data + u'/' + app.bundleId + QStringLiteral("/options.json"));
+    for (const QString &location : plain.websiteDataLocations(app.bundleId))
+        EXPECT_TRUE(location.startsWith(data + u'/') || location.startsWith(plain.caches + u'/')) << location.toStdString();
+    plain.moveToTrash(app, true);
+    EXPECT_FALSE(QFileInfo::exists(data + u'/' + app.bundleId));
+    for (const RecordingFiles::Call &call : files->calls())
+        EXPECT_TRUE(QDir::isAbsolutePath(call.path)) << call.path.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(app.bundleId)) << "nothing under the working folder";
+    QDir(app.bundleId).removeRecursively();
 }
 
 TEST_F(AppBuilderTest, AFailedMoveToTheTrashChangesNothingMore)

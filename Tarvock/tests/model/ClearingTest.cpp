@@ -157,6 +157,20 @@ TEST_F(ClearingTest, AFailedTrashMoveIsToldAndTheAppStays)
     EXPECT_EQ(model->apps().size(), 1);
 }
 
+TEST_F(ClearingTest, ATrashMoveThatFailsAfterTheAppWentLeavesItsEditor)
+{
+    model->setTrashLogins(true);
+    files->failOn(QStringLiteral("remove"), QStringLiteral(".binarycookies"));
+    model->beginEditing(mail);
+    confirm(Kind::trash);
+    EXPECT_FALSE(QFileInfo::exists(mail.bundle));
+    EXPECT_EQ(model->editing(), std::nullopt);
+    EXPECT_EQ(model->draft(), std::nullopt);
+    EXPECT_EQ(model->screen(), TarvockModel::Screen::library);
+    EXPECT_EQ(model->makeProblem(), Words::makeFailed(Words::cantWrite()));
+    EXPECT_TRUE(model->apps().isEmpty());
+}
+
 TEST_F(ClearingTest, AnAppThatEndedOnItsOwnIsNotAskedToQuit)
 {
     running(true);

@@ -148,7 +148,7 @@ TEST_F(PackChecksTest, DueRulesFollowTheLastCountedCheck)
         bool checks;
     } cases[] = {
         {"ten hours later", 10 * 3600, false},
-        {"an early daily activity", 86'400 - 3'000, false},
+        {"a launch almost a day later", 86'400 - 3'000, false},
         {"a day later", 86'400, true},
         {"the clock went back", -60, true},
     };
@@ -160,6 +160,51 @@ TEST_F(PackChecksTest, DueRulesFollowTheLastCountedCheck)
             answer({PackFeedOutcome::offline(), PackFeedOutcome::offline(), PackFeedOutcome::offline()});
     }
     EXPECT_EQ(stored(), now) << "offline checks do not count";
+}
+
+// The daily activity fires a day after it was armed, a little before or
+// after a day has passed since the check it stored; within its tolerance
+// that counts as a day.
+TEST_F(PackChecksTest, TheDailyActivityChecksWithinItsTolerance)
+{
+    checks.start({});
+    answer({PackFeedOutcome::upToDate(4), PackFeedOutcome::offline(), PackFeedOutcome::offline()});
+    const QDateTime counted = now;
+    ASSERT_EQ(stored(), counted);
+
+    const struct
+    {
+        const char *what;
+        qint64 msecsLater;
+        bool checks;
+    } cases[] = {
+        {"half a second early", 86'400'000 - 500, true},
+        {"on time", 86'400'000, true},
+        {"half a second late", 86'400'000 + 500, true},
+        {"at the edge of the tolerance", (86'400 - 3'600) * 1000LL, true},
+        {"before the tolerance", (86'400 - 3'601) * 1000LL, false},
+        {"ten hours later", 36'000'000, false},
+        {"the clock went back", -60'000, true},
+    };
+    for (const auto &c : cases) {
+        const int before = refreshes;
+        now = counted.addMSecs(c.msecsLater);
+        checks.scheduledCheck();
+        EXPECT_EQ(refreshes - before, c.checks ? 1 : 0) << c.what;
+        if (refreshes > before)
+            answer({PackFeedOutcome::offline(), PackFeedOutcome::offline(), PackFeedOutcome::offline()});
+    }
+    EXPECT_EQ(stored(), counted) << "offline checks do not count";
+
+    // Day after day, each activity a little early on the check before it.
+    for (int day = 1; day <= 4; ++day) {
+        now = stored()->addMSecs(86'400'000 - 500);
+        const int before = refreshes;
+        checks.scheduledCheck();
+        ASSERT_EQ(refreshes - before, 1) << "day " << day;
+        answer({PackFeedOutcome::upToDate(4), PackFeedOutcome::offline(), PackFeedOutcome::offline()});
+        EXPECT_EQ(stored(), now) << "day " << day;
+    }
 }
 
 TEST_F(PackChecksTest, OutcomesDecideWhatFollows)
