@@ -199,6 +199,35 @@ TEST_F(AppDelegateTest, MenuCommands)
     EXPECT_TRUE(opened.first().toLocalFile().endsWith(QStringLiteral("/Contents/Resources/LICENSES.txt")));
 }
 
+TEST_F(AppDelegateTest, WhileTheQuestionIsUpKeysReachOnlyIt)
+{
+    AppDelegate delegate({}, recording());
+    std::unique_ptr<QMainWindow> window(TarvockApp::makeMainWindow(delegate));
+    TarvockModel &model = delegate.model();
+    model.setGallery(TarvockModel::Gallery{
+        SiteAppCore::GalleryPack{1, 1, {}, {SiteAppCore::GalleryPack::Entry{QStringLiteral("p"), 1, QStringLiteral("Post"),
+                                                                            QStringLiteral("mail"), QStringLiteral("https://p.example"),
+                                                                            {}, {}, {}, true, {}}}},
+        QStringLiteral("/g")});
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    model.setAsking(TarvockModel::Ask{TarvockModel::Ask::Kind::trash, model.apps().at(0), 0});
+    const auto press = [&window](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), key, modifiers);
+    };
+
+    // The menus' keys wait until the question is answered.
+    press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model.screen(), TarvockModel::Screen::library);
+    EXPECT_TRUE(model.asking().has_value());
+    press(Qt::Key_Escape, {});
+    EXPECT_FALSE(model.asking().has_value());
+    press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model.screen(), TarvockModel::Screen::gallery);
+}
+
 TEST_F(AppDelegateTest, SettingsOpenInAWindowOfTheirOwn)
 {
     AppDelegate delegate({}, recording());
