@@ -46,7 +46,7 @@ protected:
 private:
     using QObject::QObject;
 
-    // The last shown card's claim in `window`, or none.
+    // Of the card claims shown in `window`, the one made last; none without.
     const KeyClaim *topCard(const QWidget *window) const
     {
         for (auto it = m_claims.crbegin(); it != m_claims.crend(); ++it) {
