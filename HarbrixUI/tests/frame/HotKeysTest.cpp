@@ -183,18 +183,19 @@ namespace {
 
 constexpr quint16 lockVariants[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
 
-// Which of a key's four Caps Lock and Num Lock variants a second client of
-// the display may grab now; its grabs end with its connection.
+// Which of the four Caps Lock and Num Lock variants of a Control-Option
+// shortcut a second client of the display may grab now; its grabs end with
+// its connection.
 QList<bool> freeForOthers(const QByteArray &display, const Shortcut &shortcut)
 {
     xcb_connection_t *other = xcb_connect(display.constData(), nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
     const quint8 keyCode = *X11Keys::x11KeyCode(shortcut.keyCode);
     QList<bool> free;
+    const quint16 controlOption = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
     for (const quint16 variant : lockVariants) {
-        const xcb_void_cookie_t cookie = xcb_grab_key_checked(other, 1, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1
-                                                                                   | variant,
-                                                              keyCode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        const xcb_void_cookie_t cookie = xcb_grab_key_checked(other, 1, root, controlOption | variant, keyCode,
+                                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         xcb_generic_error_t *error = xcb_request_check(other, cookie);
         free.append(!error);
         std::free(error);
