@@ -2,6 +2,7 @@
 
 #include "HarbrixUI/controls/FindRequest.h"
 #include "HarbrixUI/controls/GlassField.h"
+#include "HarbrixUI/controls/KeyClaim.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +22,8 @@ FindField::FindField(const QString &prompt, QWidget *list, QWidget *parent)
     layout->addWidget(m_field);
     m_field->editor()->installEventFilter(this);
     connect(m_field, &GlassField::textChanged, this, &FindField::textChanged);
+    // Anywhere in the window, ahead of the menus' Find.
+    new KeyClaim(this, KeyClaim::Rank::window, {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { focusField(); });
 
     connect(&FindRequest::shared(), &FindRequest::requested, this, [this](QWidget *window) {
         if (window && window == this->window())
@@ -55,52 +58,30 @@ void FindField::leave()
         m_list->setFocus(Qt::OtherFocusReason);
 }
 
-bool FindField::event(QEvent *event)
+bool FindField::ownKey(const QKeyEvent &key) const
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
-        watchWindow();
-    return QWidget::event(event);
-}
-
-void FindField::watchWindow()
-{
-    if (m_window == window())
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window();
-    m_window->installEventFilter(this);
+    if (key.modifiers() != Qt::NoModifier)
+        return false;
+    return key.key() == Qt::Key_Escape || (key.key() == Qt::Key_Down && m_list);
 }
 
 bool FindField::eventFilter(QObject *watched, QEvent *event)
 {
-    // Ctrl+F anywhere in the window, ahead of any shortcut of the window or
-    // its menus: keys nobody below took travel up to the window.
-    if (watched == m_window && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
-            if (event->type() == QEvent::KeyPress)
-                focusField();
+    if (watched != m_field->editor())
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The keys the field acts on are not the window's shortcuts.
+        if (ownKey(*static_cast<QKeyEvent *>(event)))
             event->accept();
-            return true;
-        }
         return false;
     }
-    if (watched != m_field->editor() || event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress || !ownKey(*static_cast<QKeyEvent *>(event)))
         return QWidget::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-        if (!text().isEmpty())
-            setText(QString());
-        else
-            leave();
-        return true;
-    }
-    if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && m_list) {
+    if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !text().isEmpty())
+        setText(QString());
+    else
         leave();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return true;
 }
 
 } // namespace HarbrixUI

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
+
 namespace HarbrixUI {
 
 class GlassField;
@@ -33,15 +35,14 @@ signals:
     void textChanged(const QString &text);
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void watchWindow();
+    // Escape, and Down when there is a list.
+    [[nodiscard]] bool ownKey(const QKeyEvent &key) const;
 
     GlassField *m_field;
     QPointer<QWidget> m_list;
-    QPointer<QWidget> m_window; // watched for Ctrl+F
 };
 
 } // namespace HarbrixUI

@@ -174,9 +174,39 @@ void TickTableView::scrollToRow(int row)
     scrollTo(m_model->index(row));
 }
 
+namespace {
+
+bool ownKey(const QKeyEvent &event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool TickTableView::event(QEvent *event)
+{
+    // The keys the table acts on are not the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && ownKey(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QListView::event(event);
+}
+
 void TickTableView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    if (!ownKey(*event)) {
         QListView::keyPressEvent(event);
         return;
     }
@@ -197,9 +227,6 @@ void TickTableView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Up:
         moveBy(-1);
         break;
-    default:
-        QListView::keyPressEvent(event);
-        return;
     }
     event->accept();
 }

@@ -57,6 +57,7 @@ protected:
     void selectQuietly(int row);
     void scrollToRow(int row);
 
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 

@@ -1,5 +1,6 @@
 #include "HarbrixUI/flows/ActionBar.h"
 
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/flows/TextButton.h"
@@ -8,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace HarbrixUI {
@@ -58,14 +58,10 @@ ActionBar::ActionBar(const QString &line, const QString &action, bool enabled, b
             m_run();
     };
     connect(m_main, &QAbstractButton::clicked, this, press);
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto *keys = new QShortcut(QKeySequence(key), m_main);
-        connect(keys, &QShortcut::activated, this, press);
-        m_returnKeys.append(keys);
-    }
+    m_returnKeys = new KeyClaim(m_main, KeyClaim::Rank::window,
+                                {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, press);
     // Ctrl+Return presses whatever Return does.
-    m_twin = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), m_main);
-    connect(m_twin, &QShortcut::activated, this, press);
+    m_twin = new KeyClaim(m_main, KeyClaim::Rank::window, {QKeySequence(Qt::CTRL | Qt::Key_Return)}, press);
     setBusy(busy);
 }
 
@@ -99,8 +95,7 @@ void ActionBar::follow()
     const bool busy = !m_busy.isNull();
     m_content->setVisible(!busy);
     m_main->setEnabled(m_enabled);
-    for (QShortcut *keys : std::as_const(m_returnKeys))
-        keys->setEnabled(m_returnKey && m_enabled && !busy);
+    m_returnKeys->setEnabled(m_returnKey && m_enabled && !busy);
     m_twin->setEnabled(m_enabled && !busy);
 }
 

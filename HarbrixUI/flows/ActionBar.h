@@ -9,10 +9,10 @@
 #include <optional>
 
 class QAbstractButton;
-class QShortcut;
 
 namespace HarbrixUI {
 
+class KeyClaim;
 class TextBlock;
 
 // The strip along the bottom of a flow shell's work area: a status line and
@@ -59,8 +59,8 @@ private:
     TextBlock *m_line;
     QWidget *m_note = nullptr;
     QAbstractButton *m_main;
-    QList<QShortcut *> m_returnKeys;
-    QShortcut *m_twin;
+    KeyClaim *m_returnKeys;
+    KeyClaim *m_twin;
     QPointer<BusyBar> m_busy;
 };
 

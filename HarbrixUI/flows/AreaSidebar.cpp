@@ -1,12 +1,12 @@
 #include "HarbrixUI/flows/AreaSidebar.h"
 
 #include "HarbrixKit/text/Copy.h"
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/flows/AreaTile.h"
 #include "HarbrixUI/look/Tokens.h"
 
 #include <QEvent>
 #include <QPainter>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,11 +49,10 @@ void AreaSidebar::setAreas(const QList<FlowArea> &areas)
         column->insertWidget(int(i), tile, 0, Qt::AlignHCenter);
         kept.insert(area.id, tile);
         // Ctrl+1 to Ctrl+9 pick the first nine.
-        qDeleteAll(tile->findChildren<QShortcut *>(QString(), Qt::FindDirectChildrenOnly));
-        if (i < 9) {
-            auto *keys = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), tile);
-            connect(keys, &QShortcut::activated, tile, &QAbstractButton::click);
-        }
+        qDeleteAll(tile->findChildren<KeyClaim *>(QString(), Qt::FindDirectChildrenOnly));
+        if (i < 9)
+            new KeyClaim(tile, KeyClaim::Rank::window, {QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i))},
+                         [tile] { tile->click(); });
     }
     for (const QPointer<AreaTile> &gone : std::as_const(m_tiles))
         delete gone;

@@ -2,6 +2,7 @@
 
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/DangerButton.h"
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Backdrop.h"
@@ -10,22 +11,9 @@
 #include "HarbrixUI/look/Tokens.h"
 
 #include <QHBoxLayout>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace HarbrixUI {
-
-namespace {
-
-void keys(QAbstractButton *button, const QList<QKeySequence> &sequences)
-{
-    for (const QKeySequence &sequence : sequences) {
-        auto *shortcut = new QShortcut(sequence, button);
-        QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
-    }
-}
-
-} // namespace
 
 ConfirmSheet::ConfirmSheet(const CountedConfirm &confirm, std::function<void()> dismiss, QWidget *parent)
     : QWidget(parent)
@@ -56,9 +44,11 @@ ConfirmSheet::ConfirmSheet(const CountedConfirm &confirm, std::function<void()> 
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);
 
-    keys(m_cancel, {QKeySequence(Qt::Key_Escape)});
+    // A card: while it is up, keys reach only it.
+    new KeyClaim(this, KeyClaim::Rank::card, {QKeySequence(Qt::Key_Escape)}, [this] { m_cancel->click(); });
     if (confirm.returnConfirms)
-        keys(m_confirm, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+        new KeyClaim(this, KeyClaim::Rank::card, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                     [this] { m_confirm->click(); });
     connect(m_cancel, &QAbstractButton::clicked, this, [dismiss] { dismiss(); });
     const std::function<void()> run = confirm.run;
     connect(m_confirm, &QAbstractButton::clicked, this, [dismiss, run] {

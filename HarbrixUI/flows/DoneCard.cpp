@@ -3,6 +3,7 @@
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/look/AccessibleControl.h"
 #include "HarbrixUI/motion/CheckDraw.h"
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/flows/TextButton.h"
@@ -15,7 +16,6 @@
 
 #include <QClipboard>
 #include <QHBoxLayout>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace HarbrixUI {
@@ -133,10 +133,9 @@ DoneCard::DoneCard(double value, std::function<QString(double)> text, const QStr
             run();
     });
     column->addStretch();
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        auto *keys = new QShortcut(QKeySequence(key), m_next);
-        connect(keys, &QShortcut::activated, m_next, &QAbstractButton::click);
-    }
+    new KeyClaim(m_next, KeyClaim::Rank::window,
+                 {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Escape)},
+                 [this] { m_next->click(); });
 }
 
 void DoneCard::copySkipped()

@@ -1,11 +1,11 @@
 #include "HarbrixUI/flows/UndoLine.h"
 
 #include "HarbrixUI/controls/Announce.h"
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/flows/UndoLineView.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Tokens.h"
 
-#include <QShortcut>
 #include <QWidget>
 
 namespace HarbrixUI {
@@ -62,10 +62,8 @@ void UndoLine::show(const UndoNote &note)
             action();
     };
     m_card = new UndoLineView(note.text, undo, m_view);
-    if (m_commandZ) {
-        auto *keys = new QShortcut(QKeySequence::Undo, m_card);
-        connect(keys, &QShortcut::activated, m_card, undo);
-    }
+    if (m_commandZ)
+        new KeyClaim(m_card, KeyClaim::Rank::offer, QKeySequence::keyBindings(QKeySequence::Undo), undo);
     place();
     m_card->show();
     m_card->raise();

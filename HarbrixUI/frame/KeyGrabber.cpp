@@ -80,6 +80,7 @@ public:
                 std::free(error);
             }
         }
+        drainQueued();
         if (refused) {
             // Taken by another program: give back the variants that did go through.
             ungrab(grab);
@@ -111,6 +112,14 @@ private:
     {
         for (quint16 variant : lockVariants)
             xcb_ungrab_key(m_connection, grab.keyCode, m_root, grab.modifiers | variant);
+    }
+
+    // Waiting for an answer reads everything the server sent before it,
+    // key presses too, into the connection's queue, where the socket
+    // notifier never sees them: they are handed on from the event loop.
+    void drainQueued()
+    {
+        QMetaObject::invokeMethod(&m_notifier, [this] { drain(); }, Qt::QueuedConnection);
     }
 
     void drain()

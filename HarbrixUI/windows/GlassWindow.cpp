@@ -1,12 +1,12 @@
 #include "HarbrixUI/windows/GlassWindow.h"
 
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "Platform/TestHost.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -19,8 +19,7 @@ EscapeWindow::EscapeWindow(CloseGate *gate, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_gate(gate)
 {
-    auto *closeKey = new QShortcut(QKeySequence::Close, this);
-    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+    new KeyClaim(this, KeyClaim::Rank::window, QKeySequence::keyBindings(QKeySequence::Close), [this] { close(); });
 }
 
 void EscapeWindow::closeUngated()

@@ -2,6 +2,7 @@
 
 #include "HarbrixKit/text/Formatting.h"
 #include "HarbrixUI/controls/DangerButton.h"
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/controls/TickBox.h"
@@ -17,26 +18,12 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace Tarvock {
 
 namespace Words = SiteAppCore::TarvockWords;
 using namespace HarbrixUI;
-
-namespace {
-
-void keys(QAbstractButton *button, QWidget *scope, const QList<QKeySequence> &sequences)
-{
-    for (const QKeySequence &sequence : sequences) {
-        auto *shortcut = new QShortcut(sequence, scope);
-        shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
-    }
-}
-
-} // namespace
 
 ConfirmCard::ConfirmCard(TarvockModel *model, const TarvockModel::Ask &ask, QWidget *parent)
     : QWidget(parent)
@@ -83,8 +70,16 @@ ConfirmCard::ConfirmCard(TarvockModel *model, const TarvockModel::Ask &ask, QWid
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);
 
-    keys(m_cancel, this, {QKeySequence(Qt::Key_Escape)});
-    keys(m_confirm, this, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    // While the question stands, keys reach only it; answered, it lets
+    // them go at once, though it may still be fading out.
+    const QList<KeyClaim *> claims{
+        new KeyClaim(this, KeyClaim::Rank::card, {QKeySequence(Qt::Key_Escape)}, [this] { m_cancel->click(); }),
+        new KeyClaim(this, KeyClaim::Rank::card, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                     [this] { m_confirm->click(); })};
+    connect(model, &TarvockModel::askingChanged, this, [this, claims] {
+        for (KeyClaim *claim : claims)
+            claim->setEnabled(m_model->asking() == m_ask);
+    });
     connect(m_cancel, &QAbstractButton::clicked, model, [model] { model->setAsking(std::nullopt); });
     connect(m_confirm, &QAbstractButton::clicked, this, &ConfirmCard::confirmed);
     connect(model, &TarvockModel::trashLoginsChanged, this, &ConfirmCard::follow);

@@ -3,6 +3,7 @@
 #include "HarbrixUI/controls/FindRequest.h"
 #include "HarbrixUI/controls/GlassField.h"
 #include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/flows/DoneCard.h"
 #include "HarbrixUI/windows/EmptyState.h"
 #include "HarbrixUI/windows/NothingMatches.h"
 
@@ -83,6 +84,26 @@ TEST(FindField, ControlFFocusesTheField)
     s.list->setFocus();
     QTest::keyClick(s.list, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(s.find->isFocused());
+}
+
+TEST(FindField, ItsEscapeGoesAheadOfADoneCardInTheWindow)
+{
+    FindStage s;
+    int nexts = 0;
+    s.stage.root.resize(700, 300);
+    s.stage.place(new DoneCard(1, [](double value) { return QString::number(value); }, QStringLiteral("Done."), {},
+                               std::nullopt, nullptr, {}, {QStringLiteral("Next"), [&nexts] { ++nexts; }}),
+                  QRect(220, 0, 440, 300));
+    s.find->focusField();
+    QTest::keyClicks(s.editor(), QStringLiteral("mail"));
+    QTest::keyClick(s.editor(), Qt::Key_Escape);
+    EXPECT_EQ(s.find->text(), QString());
+    QTest::keyClick(s.editor(), Qt::Key_Escape);
+    EXPECT_TRUE(s.list->hasFocus());
+    EXPECT_EQ(nexts, 0);
+    // Out of the field, Escape is the card's.
+    QTest::keyClick(s.list, Qt::Key_Escape);
+    EXPECT_EQ(nexts, 1);
 }
 
 TEST(FindField, TheFindRequestReachesOnlyTheFieldOfItsWindow)

@@ -1,7 +1,9 @@
 #include "HarbrixUI/controls/TickTable.h"
+#include "HarbrixUI/flows/ActionBar.h"
 
 #include "KitStage.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -192,6 +194,27 @@ TEST(TickTable, SpaceTicksAndReturnOpensTheChosenRow)
     EXPECT_EQ(caller.ticked, QList<int>{2});
     EXPECT_EQ(caller.opened, (QList<int>{2, 2}));
     EXPECT_TRUE(caller.chosenWrites.isEmpty());
+}
+
+TEST(TickTable, ItsOwnKeysGoAheadOfTheWindowsActionBar)
+{
+    Caller caller(rowsOf(range(0, 3)));
+    int barRuns = 0;
+    caller.stage.root.resize(220, 320);
+    caller.stage.place(new ActionBar(QStringLiteral("3 rows"), QStringLiteral("Move"), true, true, std::nullopt,
+                                     std::nullopt, [&barRuns] { ++barRuns; }),
+                       QRect(0, 220, 220, 100));
+    caller.spec.chosen = 1;
+    caller.apply();
+    caller.table->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Down})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(caller.opened, QList<int>{1});
+    EXPECT_EQ(caller.ticked, QList<int>{1});
+    EXPECT_EQ(barRuns, 0);
+    // With Control held the key is the window's again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(barRuns, 1);
 }
 
 TEST(TickTable, WithoutSelectingOnlyDoubleClicksOpen)

@@ -1,12 +1,16 @@
 #include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/flows/ActionBar.h"
 #include "HarbrixUI/flows/ConfirmCount.h"
 #include "HarbrixUI/flows/ConfirmSheet.h"
 #include "HarbrixUI/flows/CountedConfirm.h"
 
+#include "HeardMessages.h"
 #include "KitStage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -163,4 +167,49 @@ TEST(ConfirmCount, ClosingTheSheetLeavesNothingPending)
     settle();
     EXPECT_FALSE(stage.pending.value());
     EXPECT_EQ(runs, 0);
+}
+
+TEST(ConfirmCount, WhileTheCardIsUpKeysReachOnlyTheCard)
+{
+    // The card sits over a view with a focused text field, in a window whose
+    // action bar takes Return and Ctrl+Return too.
+    struct Case { bool returnConfirms; Qt::Key key; Qt::KeyboardModifiers modifiers; int runs; bool pending; };
+    const Case cases[] = {{true, Qt::Key_Return, {}, 1, false},
+                          {true, Qt::Key_Enter, Qt::KeypadModifier, 1, false},
+                          {false, Qt::Key_Return, {}, 0, true},
+                          {true, Qt::Key_Return, Qt::ControlModifier, 0, true},
+                          {true, Qt::Key_Escape, {}, 0, false}};
+    for (const Case &c : cases) {
+        HeardMessages heard;
+        KitStage stage(Appearance::light, {600, 500});
+        int barRuns = 0;
+        stage.place(new ActionBar(QStringLiteral("3 apps"), QStringLiteral("Move"), true, true, std::nullopt,
+                                  std::nullopt, [&barRuns] { ++barRuns; }),
+                    QRect(0, 400, 600, 100));
+        QWidget *view = stage.place(new QWidget, QRect(0, 0, 600, 400));
+        auto *field = new QLineEdit(view);
+        field->setGeometry(10, 10, 200, 28);
+        field->show();
+        CountedConfirm::Pending pending;
+        confirmCount(view, &pending, true);
+        stage.activate();
+        field->setFocus();
+        int runs = 0;
+        confirmation(2, &runs, c.returnConfirms).ask(pending);
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        settle();
+        EXPECT_EQ(runs, c.runs) << c.returnConfirms << c.key;
+        EXPECT_EQ(bool(pending.value()), c.pending) << c.returnConfirms << c.key;
+        EXPECT_EQ(barRuns, 0) << c.returnConfirms << c.key;
+        EXPECT_EQ(field->text(), QString()) << c.returnConfirms << c.key;
+        EXPECT_FALSE(heard.contains(QStringLiteral("Ambiguous"))) << c.returnConfirms << c.key;
+
+        // Once the card is gone the window's keys are the bar's again.
+        pending.set(std::nullopt);
+        settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(barRuns, 1) << c.returnConfirms << c.key;
+    }
 }

@@ -1,13 +1,16 @@
+#include "HarbrixUI/flows/ActionBar.h"
 #include "HarbrixUI/flows/DoneCard.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/motion/RollingNumber.h"
 #include "HarbrixUI/windows/SectionLabel.h"
 
+#include "HeardMessages.h"
 #include "KitStage.h"
 #include "TestAnimationDriver.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -97,4 +100,26 @@ TEST(DoneCard, ReturnAndEscapeBothLeadOn)
     QTest::keyClick(card, Qt::Key_Return);
     QTest::keyClick(card, Qt::Key_Escape);
     EXPECT_EQ(nexts, 2);
+}
+
+TEST(DoneCard, ItsKeysWinOverAnActionBarInTheSameWindow)
+{
+    HeardMessages heard;
+    int nexts = 0;
+    int barRuns = 0;
+    KitStage stage(Appearance::dark, {500, 600});
+    stage.place(new ActionBar(QStringLiteral("3 apps"), QStringLiteral("Move"), true, true, std::nullopt,
+                              std::nullopt, [&barRuns] { ++barRuns; }),
+                QRect(0, 500, 500, 100));
+    DoneCard *card = stage.place(doneCard({}, std::nullopt, {}, &nexts), QRect(0, 0, 440, 400));
+    stage.activate();
+    card->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(barRuns, 0);
+    // Only the bar takes Ctrl+Return.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(barRuns, 1);
+    EXPECT_FALSE(heard.contains(QStringLiteral("Ambiguous")));
 }

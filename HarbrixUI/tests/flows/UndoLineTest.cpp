@@ -2,12 +2,20 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/flows/UndoLine.h"
 #include "HarbrixUI/flows/UndoLineView.h"
+#include "HarbrixUI/frame/StandardMenus.h"
 #include "HarbrixUI/look/Env.h"
 
+#include "HeardMessages.h"
 #include "KitStage.h"
 #include "TestAnimationDriver.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -111,6 +119,41 @@ TEST(UndoLine, TheUndoKeysUndoOnlyWhileTheLineShowsAndOnlyWhenAsked)
         settle();
         QTest::keyClick(stage.view, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(stage.undone, commandZ ? 1 : 0) << commandZ;
+    }
+}
+
+TEST(UndoLine, CtrlZGoesToTheLineAheadOfTheMenusAndToTheMenusOtherwise)
+{
+    for (const bool commandZ : {true, false}) {
+        HeardMessages heard;
+        Stage stage(commandZ);
+        QMenuBar *bar = StandardMenus::build(QStringLiteral("Tarvock"), [] {}, {}, &stage.stage.root);
+        bar->setGeometry(0, 0, 600, 24);
+        bar->show();
+        QAction *menuUndo = nullptr;
+        for (QAction *item : bar->actions().at(1)->menu()->actions()) {
+            if (item->text() == QStringLiteral("Undo"))
+                menuUndo = item;
+        }
+        ASSERT_NE(menuUndo, nullptr);
+        QSignalSpy menuUndone(menuUndo, &QAction::triggered);
+        auto *button = new QPushButton(QStringLiteral("Sort"), stage.view);
+        button->setGeometry(10, 40, 100, 28);
+        button->show();
+        button->setFocus();
+
+        stage.offer();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(stage.undone, commandZ ? 1 : 0) << commandZ;
+        EXPECT_EQ(menuUndone.size(), commandZ ? 0 : 1) << commandZ;
+
+        stage.note.set(std::nullopt);
+        settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(stage.undone, commandZ ? 1 : 0) << commandZ;
+        EXPECT_EQ(menuUndone.size(), commandZ ? 1 : 2) << commandZ;
+        EXPECT_FALSE(heard.contains(QStringLiteral("Ambiguous"))) << commandZ;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "HarbrixUI/controls/X11Keys.h"
 #include "HarbrixUI/frame/GlobalHotKeys.h"
 #include "HarbrixUI/frame/KeyGrabber.h"
 
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <functional>
 
 using namespace HarbrixUI;
 using HarbrixKit::Shortcut;
@@ -173,4 +177,113 @@ TEST(GlobalHotKeys, AKeyAnotherProgramHoldsIsRefused)
     EXPECT_EQ(told.size(), 1);
     EXPECT_EQ(hotKeys.registeredCount(), 1);
     xcb_disconnect(other);
+}
+
+namespace {
+
+constexpr quint16 lockVariants[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+
+// Which of the four Caps Lock and Num Lock variants of a Control-Option
+// shortcut a second client of the display may grab now; its grabs end with
+// its connection.
+QList<bool> freeForOthers(const QByteArray &display, const Shortcut &shortcut)
+{
+    xcb_connection_t *other = xcb_connect(display.constData(), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    const quint8 keyCode = *X11Keys::x11KeyCode(shortcut.keyCode);
+    QList<bool> free;
+    const quint16 controlOption = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+    for (const quint16 variant : lockVariants) {
+        const xcb_void_cookie_t cookie = xcb_grab_key_checked(other, 1, root, controlOption | variant, keyCode,
+                                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_generic_error_t *error = xcb_request_check(other, cookie);
+        free.append(!error);
+        std::free(error);
+    }
+    xcb_disconnect(other);
+    return free;
+}
+
+const QList<bool> allFree{true, true, true, true};
+const QList<bool> noneFree{false, false, false, false};
+
+} // namespace
+
+TEST(GlobalHotKeys, ALockedKeyboardStillReachesTheHandler)
+{
+    XServer server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    GlobalHotKeys hotKeys(KeyGrabber::live(server.display()));
+    QStringList fired;
+    ASSERT_TRUE(hotKeys.setBindings({{QStringLiteral("open"), controlOptionK}},
+                                    [&](const QString &name) { fired.append(name); })
+                    .isEmpty());
+    const QList<QStringList> locks{{}, {QStringLiteral("Caps_Lock")}, {QStringLiteral("Num_Lock")},
+                                   {QStringLiteral("Caps_Lock"), QStringLiteral("Num_Lock")}};
+    for (const QStringList &lock : locks) {
+        const qsizetype before = fired.size();
+        for (const QString &key : lock)
+            ASSERT_TRUE(server.xdotool({QStringLiteral("key"), key}));
+        ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fired.size() == before + 1; }, 5000)) << lock.join(u'+').toStdString();
+        // Pressed again, each lock is off for the next case.
+        for (const QString &key : lock)
+            ASSERT_TRUE(server.xdotool({QStringLiteral("key"), key}));
+    }
+}
+
+TEST(GlobalHotKeys, AReleasedKeyIsFreeForOtherProgramsAgain)
+{
+    XServer server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    {
+        GlobalHotKeys hotKeys(KeyGrabber::live(server.display()));
+        ASSERT_TRUE(hotKeys.setBindings({{QStringLiteral("open"), controlOptionK}}, {}).isEmpty());
+        EXPECT_EQ(freeForOthers(server.display(), controlOptionK), noneFree);
+
+        hotKeys.hold(QStringLiteral("recording"), true);
+        EXPECT_EQ(freeForOthers(server.display(), controlOptionK), allFree);
+        hotKeys.hold(QStringLiteral("recording"), false);
+        EXPECT_EQ(freeForOthers(server.display(), controlOptionK), noneFree);
+
+        hotKeys.setBindings({{QStringLiteral("open"), controlOptionJ}}, {});
+        EXPECT_EQ(freeForOthers(server.display(), controlOptionK), allFree);
+        EXPECT_EQ(freeForOthers(server.display(), controlOptionJ), noneFree);
+    }
+    EXPECT_EQ(freeForOthers(server.display(), controlOptionJ), allFree);
+}
+
+TEST(GlobalHotKeys, APressJustBeforeARegrabIsDeliveredAtOnce)
+{
+    XServer server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    using Handler = GlobalHotKeys::Handler;
+    struct Case { const char *name; std::function<void(GlobalHotKeys &, const Handler &)> regrab; };
+    const Case cases[] = {
+        {"a recording's hold",
+         [](GlobalHotKeys &hotKeys, const Handler &) {
+             hotKeys.hold(QStringLiteral("recording"), true);
+             hotKeys.hold(QStringLiteral("recording"), false);
+         }},
+        {"new bindings",
+         [](GlobalHotKeys &hotKeys, const Handler &handler) {
+             hotKeys.setBindings({{QStringLiteral("open"), controlOptionK}, {QStringLiteral("other"), controlOptionJ}},
+                                 handler);
+         }},
+    };
+    for (const Case &c : cases) {
+        GlobalHotKeys hotKeys(KeyGrabber::live(server.display()));
+        QStringList fired;
+        const Handler handler = [&fired](const QString &name) { fired.append(name); };
+        ASSERT_TRUE(hotKeys.setBindings({{QStringLiteral("open"), controlOptionK}}, handler).isEmpty());
+        // The press waits on the connection while the keys are grabbed again,
+        // before the event loop has looked at it.
+        ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+        c.regrab(hotKeys, handler);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fired.size() == 1; }, 3000)) << c.name;
+        EXPECT_EQ(fired, QStringList{QStringLiteral("open")}) << c.name;
+    }
 }

@@ -1,5 +1,6 @@
 #include "HarbrixUI/windows/GlassWindow.h"
 
+#include "HarbrixUI/frame/StandardMenus.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
@@ -7,6 +8,7 @@
 #include "HarbrixUI/windows/StepDots.h"
 #include "HarbrixUI/windows/WindowFoot.h"
 
+#include "HeardMessages.h"
 #include "KitStage.h"
 #include "TestAnimationDriver.h"
 
@@ -154,6 +156,22 @@ TEST_F(GlassWindowTest, AVetoHoldsForEveryWayTheUserCloses)
     QTest::keyClick(owner.window(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(owner.isVisible());
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(GlassWindowTest, CtrlWClosesAlsoWithTheApplicationsCommands)
+{
+    HeardMessages heard;
+    GlassWindow owner(false, true);
+    int closed = 0;
+    show(owner, QStringLiteral("Export"), [&closed] { ++closed; });
+    QObject commandsOwner;
+    owner.window()->addActions(StandardMenus::commands(QStringLiteral("Tarvock"), [] {}, &commandsOwner));
+    owner.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner.window()));
+    QTest::keyClick(owner.window(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(owner.isVisible());
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(heard.contains(QStringLiteral("Ambiguous")));
 }
 
 TEST_F(GlassWindowTest, TheOwnersCloseIsNotVetoed)

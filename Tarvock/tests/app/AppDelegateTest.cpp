@@ -48,6 +48,15 @@ QString id(const char *stem)
     return maker + QStringLiteral(".app.") + QLatin1String(stem);
 }
 
+// A gallery of one starter site, so that New from a Site opens the gallery.
+TarvockModel::Gallery oneEntryGallery()
+{
+    using Entry = SiteAppCore::GalleryPack::Entry;
+    const Entry post{QStringLiteral("p"), 1, QStringLiteral("Post"), QStringLiteral("mail"),
+                     QStringLiteral("https://p.example"), {}, {}, {}, true, {}};
+    return TarvockModel::Gallery{SiteAppCore::GalleryPack{1, 1, {}, {post}}, QStringLiteral("/g")};
+}
+
 class AppDelegateTest : public ::testing::Test
 {
 protected:
@@ -184,11 +193,7 @@ TEST_F(AppDelegateTest, MenuCommands)
     ASSERT_NE(newFromSite, nullptr);
     EXPECT_EQ(newFromSite->text(), QStringLiteral("New from a Site"));
     EXPECT_EQ(newFromSite->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
-    delegate.model().setGallery(TarvockModel::Gallery{
-        SiteAppCore::GalleryPack{1, 1, {}, {SiteAppCore::GalleryPack::Entry{QStringLiteral("p"), 1, QStringLiteral("Post"),
-                                                                            QStringLiteral("mail"), QStringLiteral("https://p.example"),
-                                                                            {}, {}, {}, true, {}}}},
-        QStringLiteral("/g")});
+    delegate.model().setGallery(oneEntryGallery());
     newFromSite->trigger();
     EXPECT_EQ(delegate.model().screen(), TarvockModel::Screen::gallery);
 
@@ -197,6 +202,31 @@ TEST_F(AppDelegateTest, MenuCommands)
     acknowledgements->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().toLocalFile().endsWith(QStringLiteral("/Contents/Resources/LICENSES.txt")));
+}
+
+TEST_F(AppDelegateTest, WhileTheQuestionIsUpKeysReachOnlyIt)
+{
+    AppDelegate delegate({}, recording());
+    std::unique_ptr<QMainWindow> window(TarvockApp::makeMainWindow(delegate));
+    TarvockModel &model = delegate.model();
+    model.setGallery(oneEntryGallery());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    model.setAsking(TarvockModel::Ask{TarvockModel::Ask::Kind::trash, model.apps().at(0), 0});
+    const auto press = [&window](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), key, modifiers);
+    };
+
+    // The menus' keys wait until the question is answered.
+    press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model.screen(), TarvockModel::Screen::library);
+    EXPECT_TRUE(model.asking().has_value());
+    press(Qt::Key_Escape, {});
+    EXPECT_FALSE(model.asking().has_value());
+    press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model.screen(), TarvockModel::Screen::gallery);
 }
 
 TEST_F(AppDelegateTest, SettingsOpenInAWindowOfTheirOwn)
@@ -359,11 +389,7 @@ TEST_F(AppDelegateTest, TheMainWindowShowsTheGalleryScreen)
     std::unique_ptr<QMainWindow> window(TarvockApp::makeMainWindow(delegate));
     auto *main = qobject_cast<MainView *>(window->centralWidget());
     ASSERT_NE(main, nullptr);
-    delegate.model().setGallery(TarvockModel::Gallery{
-        SiteAppCore::GalleryPack{1, 1, {}, {SiteAppCore::GalleryPack::Entry{QStringLiteral("p"), 1, QStringLiteral("Post"),
-                                                                            QStringLiteral("mail"), QStringLiteral("https://p.example"),
-                                                                            {}, {}, {}, true, {}}}},
-        QStringLiteral("/g")});
+    delegate.model().setGallery(oneEntryGallery());
     delegate.model().setScreen(TarvockModel::Screen::gallery);
     EXPECT_NE(qobject_cast<GalleryScreen *>(main->currentScreen()), nullptr);
 }
