@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPromise>
 #include <QScrollArea>
 #include <QTest>
 
@@ -254,6 +255,83 @@ TEST_F(FormTest, APictureReadForADraftNoLongerOpenIsDropped)
     EXPECT_FALSE(model->draft()->icon.own());
 }
 
+TEST_F(FormTest, PicturesLandInTheOrderTheyWereChosenAndTheSitesIconDropsThoseUnderWay)
+{
+    using Reading = QPromise<std::optional<QByteArray>>;
+    const QByteArray red = pictureBytes(Qt::red);
+    const QByteArray blue = pictureBytes(Qt::blue);
+    const QByteArray green = pictureBytes(Qt::green);
+    enum class Step { chooseRed, chooseBlue, chooseNothing, useSiteIcon, readRed, readBlue, readNothing };
+    const struct
+    {
+        const char *name;
+        QList<Step> steps;
+        std::optional<QByteArray> own; // none: the site's icon
+    } cases[] = {
+        {"the later picture is read first", {Step::chooseRed, Step::chooseBlue, Step::readBlue, Step::readRed}, blue},
+        {"in order", {Step::chooseRed, Step::chooseBlue, Step::readRed, Step::readBlue}, blue},
+        {"a later file that is no picture changes nothing",
+         {Step::chooseRed, Step::chooseNothing, Step::readNothing, Step::readRed},
+         red},
+        {"the site's icon after a picture still being read",
+         {Step::chooseRed, Step::useSiteIcon, Step::readRed},
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        model->leaveDraft();
+        model->duplicate(mail());
+        auto form = show<NewAppView>();
+        model->setOwnIcon(green);
+        Reading redRead;
+        Reading blueRead;
+        Reading nothingRead;
+        QList<QFuture<void>> given;
+        const auto finish = [](Reading &reading, const std::optional<QByteArray> &bytes) {
+            reading.start();
+            reading.addResult(bytes);
+            reading.finish();
+        };
+        for (Step step : c.steps) {
+            switch (step) {
+            case Step::chooseRed:
+                given.append(IconPicture::giveTo(model.get(), redRead.future()));
+                break;
+            case Step::chooseBlue:
+                given.append(IconPicture::giveTo(model.get(), blueRead.future()));
+                break;
+            case Step::chooseNothing:
+                given.append(IconPicture::giveTo(model.get(), nothingRead.future()));
+                break;
+            case Step::useSiteIcon:
+                ASSERT_TRUE(form->iconButtons()->siteIconButton()->isVisible());
+                QTest::mouseClick(form->iconButtons()->siteIconButton(), Qt::LeftButton);
+                break;
+            case Step::readRed:
+                finish(redRead, red);
+                break;
+            case Step::readBlue:
+                finish(blueRead, blue);
+                break;
+            case Step::readNothing:
+                finish(nothingRead, std::nullopt);
+                break;
+            }
+        }
+        for (const QFuture<void> &settling : std::as_const(given))
+            ASSERT_TRUE(settled(settling));
+        QCoreApplication::processEvents();
+        const IconChoice::Own *own = model->draft()->icon.own();
+        if (c.own) {
+            ASSERT_NE(own, nullptr);
+            EXPECT_EQ(own->data, *c.own);
+        } else {
+            EXPECT_EQ(own, nullptr);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->plate()->plate()->drawnIcon() == model->draft()->icon; }));
+    }
+}
+
 TEST_F(FormTest, TheNoteGivesWayToTheProblemLine)
 {
     model->duplicate(mail());
@@ -406,6 +484,42 @@ TEST_F(FormTest, KeysAndButtonsLeadWhereTheySay)
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_FALSE(model->draft().has_value());
     EXPECT_EQ(model->screen(), TarvockModel::Screen::library);
+}
+
+TEST_F(FormTest, ReturnInTheNameFieldDoesNothing)
+{
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "edit form" : "new-app form");
+        model->leaveDraft();
+        editing ? model->beginEditing(mail()) : model->duplicate(mail());
+        std::unique_ptr<DraftForm> form;
+        if (editing)
+            form = show<EditView>();
+        else
+            form = show<NewAppView>();
+        QLineEdit *name = form->nameAndAddress()->nameField()->editor();
+        name->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), name);
+        name->end(false);
+        const QString named = model->draft()->spec.name + QStringLiteral(" Two");
+        for (const char typed : {' ', 'T', 'w', 'o'})
+            QTest::keyClick(form->windowHandle(), typed);
+        ASSERT_TRUE(model->canMake());
+        const TarvockModel::Draft before = *model->draft();
+        const TarvockModel::Screen screen = model->screen();
+
+        // Typed into the window, as a person types.
+        QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(form->windowHandle(), Qt::Key_Enter);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(model->making());
+        EXPECT_EQ(model->screen(), screen);
+        ASSERT_TRUE(model->draft().has_value());
+        EXPECT_EQ(*model->draft(), before);
+        EXPECT_EQ(model->draft()->spec.name, named);
+        EXPECT_EQ(model->makeProblem(), std::nullopt);
+        EXPECT_EQ(QApplication::focusWidget(), name);
+    }
 }
 
 TEST_F(FormTest, ReturnPressesThePrimaryButton)
