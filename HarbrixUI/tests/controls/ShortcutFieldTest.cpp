@@ -57,6 +57,15 @@ struct Recorder
 
     void press(const Key &key) { QTest::keyClick(field, key.key, key.modifiers); }
 
+    // A click as the window system delivers it: to the window first, which
+    // hands it to the widget under the pointer.
+    void clickThroughWindow(QWidget *target)
+    {
+        QWidget *window = target->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          target->mapTo(window, target->rect().center()));
+    }
+
     RecordingHotKeys hotKeys;
     KitStage stage;
     ShortcutField *field;
@@ -142,6 +151,30 @@ TEST(ShortcutField, NoShortcutOfTheWindowFiresWhileRecording)
     EXPECT_EQ(fired.size(), 1);
 }
 
+TEST(ShortcutField, AClickThroughTheWindowStartsAndStopsRecordingAndTheHoldFollows)
+{
+    Recorder recorder;
+    ASSERT_NE(recorder.field->window()->windowHandle(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        recorder.clickThroughWindow(recorder.field);
+        EXPECT_TRUE(recorder.field->isRecording()) << round;
+        EXPECT_TRUE(recorder.hotKeys.isHeld()) << round;
+        recorder.clickThroughWindow(recorder.field);
+        EXPECT_FALSE(recorder.field->isRecording()) << round;
+        EXPECT_FALSE(recorder.hotKeys.isHeld()) << round;
+        EXPECT_TRUE(recorder.hotKeys.registered()) << round;
+    }
+    // Taken and released once each round, never in between.
+    EXPECT_EQ(recorder.hotKeys.applied, (QList<bool>{false, true, false, true}));
+    EXPECT_TRUE(recorder.reported.isEmpty());
+
+    // A key still records after a start through the window.
+    recorder.clickThroughWindow(recorder.field);
+    recorder.press({Qt::Key_K, Qt::ControlModifier});
+    EXPECT_EQ(recorder.reported, (QList<std::optional<Shortcut>>{controlK}));
+    EXPECT_FALSE(recorder.hotKeys.isHeld());
+}
+
 struct Ending
 {
     const char *name;
@@ -171,6 +204,12 @@ TEST_P(ShortcutFieldEndings, StopRecordingAndGiveTheHotKeysBack)
 INSTANTIATE_TEST_SUITE_P(
     ShortcutField, ShortcutFieldEndings,
     testing::Values(Ending{"click_on_the_field", [](Recorder &r) { QTest::mouseClick(r.field, Qt::LeftButton); }},
+                    Ending{"click_on_the_field_through_the_window",
+                           [](Recorder &r) { r.clickThroughWindow(r.field); }},
+                    Ending{"click_beside_the_field_through_the_window",
+                           [](Recorder &r) {
+                               QTest::mouseClick(r.stage.root.windowHandle(), Qt::LeftButton, {}, QPoint(300, 150));
+                           }},
                     Ending{"hidden", [](Recorder &r) { r.field->hide(); }},
                     Ending{"deleted", [](Recorder &r) { delete r.field; }},
                     Ending{"window_deactivated",
@@ -186,6 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
                                other.resize(50, 50);
                                other.show();
                                QTest::mouseClick(&other, Qt::LeftButton);
+                           }},
+                    Ending{"click_in_another_window_through_that_window",
+                           [](Recorder &r) {
+                               QWidget other;
+                               other.resize(50, 50);
+                               other.show();
+                               r.clickThroughWindow(&other);
                            }}),
     [](const auto &info) { return std::string(info.param.name); });
 
