@@ -14,6 +14,7 @@
 #include "Tarvock/windows/DraftFoot.h"
 #include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/DraftPlate.h"
+#include "Tarvock/windows/MainView.h"
 #include "Tarvock/windows/IconPicture.h"
 #include "Tarvock/windows/MakeProblem.h"
 #include "Tarvock/windows/NameAndAddress.h"
@@ -353,6 +354,76 @@ TEST_F(FormTest, TheNoteGivesWayToTheProblemLine)
     const QWidget *viewport = form->scrollArea()->viewport();
     const QRect shown(form->problem()->mapTo(viewport, QPoint()), form->problem()->size());
     EXPECT_TRUE(viewport->rect().contains(shown)) << "the problem line is scrolled into view";
+}
+
+namespace {
+
+// True when `widget` shows whole: no ancestor up to its window, a scrolled
+// viewport or the window itself, cuts any of it off.
+bool shownWhole(const QWidget *widget)
+{
+    for (const QWidget *above = widget->parentWidget(); above; above = above->parentWidget()) {
+        if (!above->rect().contains(QRect(widget->mapTo(above, QPoint()), widget->size())))
+            return false;
+        if (above->isWindow())
+            break;
+    }
+    return true;
+}
+
+// Lets the layouts run until nothing under `root` moves any more: wrapped
+// lines settle their heights over more than one pass.
+void settleLayout(QWidget *root)
+{
+    QList<QRect> last;
+    for (int round = 0; round < 100; ++round) {
+        QTest::qWait(10);
+        QList<QRect> now;
+        for (const QWidget *widget : root->findChildren<QWidget *>())
+            now.append(QRect(widget->mapTo(root, QPoint()), widget->size()));
+        if (now == last)
+            return;
+        last = now;
+    }
+}
+
+} // namespace
+
+TEST_F(FormTest, WithAProblemLineThePlateAndTheTitleStayWholeAndInPlace)
+{
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "edit form" : "new-app form");
+        model->leaveDraft();
+        editing ? model->beginEditing(mail()) : model->duplicate(mail());
+        std::unique_ptr<DraftForm> form;
+        if (editing)
+            form = show<EditView>();
+        else
+            form = show<NewAppView>();
+        form->resize(MainView::contentSize());
+        settleLayout(form.get());
+        const QList<QWidget *> steady{form->plate(), form->titleLine(), form->nameLine(), form->iconButtons()};
+        QList<QPoint> places;
+        for (QWidget *widget : steady) {
+            EXPECT_TRUE(shownWhole(widget)) << widget->metaObject()->className();
+            places.append(widget->mapTo(form.get(), QPoint()));
+        }
+
+        // The look-up's note under Address and the problem line.
+        model->modifyDraft([](TarvockModel::Draft &draft) { draft.problem = SiteAppCore::LookupProblem::noAnswer; });
+        model->addressTyped(QStringLiteral("not an address at all"));
+        model->lookUpTypedAddress();
+        ASSERT_TRUE(model->makeProblem().has_value());
+        settleLayout(form.get());
+        ASSERT_TRUE(form->problem()->isVisible());
+        for (qsizetype at = 0; at < steady.size(); ++at) {
+            EXPECT_TRUE(shownWhole(steady.at(at))) << steady.at(at)->metaObject()->className();
+            EXPECT_EQ(steady.at(at)->mapTo(form.get(), QPoint()), places.at(at))
+                << steady.at(at)->metaObject()->className();
+        }
+        EXPECT_TRUE(shownWhole(form->problem())) << "the problem line is scrolled into view";
+        EXPECT_TRUE(shownWhole(form->foot()));
+    }
 }
 
 TEST_F(FormTest, TheEditFormKeepsTheStoredNameInItsTitle)
