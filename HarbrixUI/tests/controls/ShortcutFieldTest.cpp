@@ -6,10 +6,14 @@
 
 #include "KitStage.h"
 #include "RecordingHotKeys.h"
+#include "XServer.h"
 
+#include <QProcess>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextStream>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +177,77 @@ TEST(ShortcutField, AClickThroughTheWindowStartsAndStopsRecordingAndTheHoldFollo
     recorder.press({Qt::Key_K, Qt::ControlModifier});
     EXPECT_EQ(recorder.reported, (QList<std::optional<Shortcut>>{controlK}));
     EXPECT_FALSE(recorder.hotKeys.isHeld());
+}
+
+// The child half of the test below: run again by it on the xcb platform
+// against its X server, it shows one field, tells where it is and, after
+// each click, what the field shows and whether the hot keys are held.
+TEST(ShortcutFieldUnderX, Child)
+{
+    if (qEnvironmentVariable("HARBRIX_SHORTCUT_CHILD") != QLatin1String("1"))
+        GTEST_SKIP() << "runs only as the child of ARealClickOnTheRecordingFieldStopsIt";
+    Recorder recorder;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&recorder.stage.root));
+    QTextStream out(stdout);
+    int clicks = 0;
+    QObject::connect(recorder.field, &QAbstractButton::released, [&] {
+        // Once the click has done all its work.
+        QTimer::singleShot(0, [&] {
+            out << "clicked recording=" << int(recorder.field->isRecording())
+                << " held=" << int(recorder.hotKeys.isHeld()) << Qt::endl;
+            ++clicks;
+        });
+    });
+    const QPoint centre = recorder.field->mapToGlobal(recorder.field->rect().center());
+    out << "ready " << centre.x() << ' ' << centre.y() << Qt::endl;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 2; }, 60000));
+}
+
+TEST(ShortcutFieldUnderX, ARealClickOnTheRecordingFieldStopsIt)
+{
+    XServer server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.display()));
+    environment.insert(QStringLiteral("HARBRIX_SHORTCUT_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ShortcutFieldUnderX.Child")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    const auto stop = qScopeGuard([&child] {
+        child.kill();
+        child.waitForFinished(5000);
+    });
+    // The child's next line that starts with `prefix`, without it.
+    const auto lineStarting = [&child](const QByteArray &prefix) -> QByteArray {
+        while (child.canReadLine() || child.waitForReadyRead(30000)) {
+            while (child.canReadLine()) {
+                const QByteArray line = child.readLine().trimmed();
+                if (line.startsWith(prefix))
+                    return line.mid(prefix.size());
+            }
+        }
+        return {};
+    };
+    const QList<QByteArray> at = lineStarting("ready ").split(' ');
+    ASSERT_EQ(at.size(), 2);
+    const auto click = [&] {
+        return server.xdotool({QStringLiteral("mousemove"), QString::fromLatin1(at.at(0)),
+                               QString::fromLatin1(at.at(1)), QStringLiteral("sleep"), QStringLiteral("0.2"),
+                               QStringLiteral("click"), QStringLiteral("1")});
+    };
+
+    ASSERT_TRUE(click());
+    EXPECT_EQ(lineStarting("clicked ").toStdString(), "recording=1 held=1");
+    ASSERT_TRUE(click());
+    EXPECT_EQ(lineStarting("clicked ").toStdString(), "recording=0 held=0") << "the second click stops recording";
+    EXPECT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitCode(), 0);
 }
 
 struct Ending
