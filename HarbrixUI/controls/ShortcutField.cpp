@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -46,6 +47,22 @@ const QFont &shortcutFont()
         return f;
     }();
     return font;
+}
+
+// The window an event sent to `receiver` is in. Input from the window
+// system goes to the window first, which then hands it to the widget under
+// the pointer: both tell the same window.
+const QWidget *windowOf(QObject *receiver)
+{
+    if (const auto *widget = qobject_cast<QWidget *>(receiver))
+        return widget->window();
+    if (const auto *window = qobject_cast<QWindow *>(receiver)) {
+        for (const QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() == window)
+                return top;
+        }
+    }
+    return nullptr;
 }
 
 QColor withAlpha(QColor color, qreal alpha)
@@ -307,8 +324,7 @@ bool ShortcutField::monitor(QObject *receiver, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        const auto *target = qobject_cast<QWidget *>(receiver);
-        const QWidget *window = target ? target->window() : nullptr;
+        const QWidget *window = windowOf(receiver);
         // The click still does its own work; a click on the field stops
         // recording through its own click.
         if (window != m_keyWindow)

@@ -1,5 +1,6 @@
 #include "HarbrixUI/controls/SymbolButton.h"
 
+#include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Symbol.h"
 
 #include <QPainter>
@@ -7,6 +8,12 @@
 #include <cmath>
 
 namespace HarbrixUI {
+
+namespace {
+
+constexpr qreal focusRingWidth = 1.5;
+
+} // namespace
 
 SymbolButton::SymbolButton(const QString &symbol, qreal side, const DynamicColor &ink, const QString &label,
                            QWidget *parent)
@@ -36,6 +43,13 @@ void SymbolButton::paintEvent(QPaintEvent *)
     if (isDown())
         ink.setAlphaF(ink.alphaF() * 0.7f);
     Symbol::paint(painter, m_symbol, box, ink);
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(accentOf(this).top.resolve(this), focusRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = focusRingWidth / 2;
+        painter.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
 }
 
 } // namespace HarbrixUI

@@ -9,7 +9,7 @@ namespace HarbrixUI {
 
 // A button that is only a symbol, without chrome: the clear button of a
 // field, for one. It takes no keyboard focus, so pressing it leaves the
-// focus where it was.
+// focus where it was; one given a focus policy shows its focus as a ring.
 class SymbolButton final : public QAbstractButton, public AccessibleControl
 {
     Q_OBJECT

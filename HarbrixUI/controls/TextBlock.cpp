@@ -98,6 +98,12 @@ void TextBlock::setMaximumLines(int lines)
     changed();
 }
 
+void TextBlock::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    changed();
+}
+
 void TextBlock::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
@@ -111,6 +117,11 @@ void TextBlock::setHeading(bool heading)
 
 QStringList TextBlock::lines(qreal width) const
 {
+    if (m_maximumLines == 1 && m_elideMode == Qt::ElideMiddle) {
+        QString line = m_text;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return {QFontMetricsF(m_font).elidedText(line, Qt::ElideMiddle, std::max(width, 1.0))};
+    }
     return wrappedLines(m_text, m_font, width, m_maximumLines);
 }
 

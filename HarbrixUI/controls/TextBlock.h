@@ -25,6 +25,9 @@ public:
     void setInk(const DynamicColor &ink);
     // 0 shows every line.
     void setMaximumLines(int lines);
+    // Where a block of one line cuts text that does not fit: at its end (the
+    // default) or in its middle, which keeps both ends, as of an address.
+    void setElideMode(Qt::TextElideMode mode);
     void setAlignment(Qt::Alignment alignment);
     // Read as a heading by assistive technologies.
     void setHeading(bool heading);
@@ -52,6 +55,7 @@ private:
     QFont m_font;
     DynamicColor m_ink;
     int m_maximumLines = 0;
+    Qt::TextElideMode m_elideMode = Qt::ElideRight;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_heading = false;
 };

@@ -124,9 +124,12 @@ void AppList::layoutRows()
     }
 
     // The row holding the keyboard focus stays, out of view too, with its
-    // neighbours for Tab and Shift-Tab to reach.
+    // neighbours for Tab and Shift-Tab to reach. A row whose app has left
+    // the list (at -1) is wanted nowhere.
     const int focused = focusedIndex();
     const auto wanted = [&](int at) {
+        if (at < 0)
+            return false;
         return (at >= first && at <= last) || (focused >= 0 && std::abs(at - focused) <= 1);
     };
     bool changed = false;

@@ -106,6 +106,7 @@ AppRow::AppRow(TarvockModel *model, const SiteAppCore::MadeApp &app, QWidget *pa
     m_name->setMaximumLines(1);
     m_address = new TextBlock({}, Font::body13(), Ink::secondary());
     m_address->setMaximumLines(1);
+    m_address->setElideMode(Qt::ElideMiddle);
     lines->addWidget(m_name);
     lines->addWidget(m_address);
     row->addLayout(lines, 1);
@@ -118,6 +119,8 @@ AppRow::AppRow(TarvockModel *model, const SiteAppCore::MadeApp &app, QWidget *pa
     m_more = new SymbolButton(QStringLiteral("ellipsis"), Font::points(Font::body13()), Ink::secondary(),
                               Words::more());
     m_more->setFixedSize(moreSide, moreSide);
+    // Tab reaches the menu like the row's other buttons.
+    m_more->setFocusPolicy(Qt::TabFocus);
     for (QWidget *item : {static_cast<QWidget *>(m_stateLine),
                           static_cast<QWidget *>(m_update), static_cast<QWidget *>(m_open), static_cast<QWidget *>(m_more)})
         row->addWidget(item, 0, Qt::AlignVCenter);

@@ -61,6 +61,7 @@ public:
     [[nodiscard]] const State &state() const { return m_state; }
     [[nodiscard]] bool landed() const { return m_landed; }
     [[nodiscard]] AppIconView *icon() const { return m_icon; }
+    [[nodiscard]] HarbrixUI::TextBlock *addressLine() const { return m_address; }
     // None until the row first shows a glyph.
     [[nodiscard]] HarbrixUI::StateSymbol *glyph() const { return m_glyph; }
     [[nodiscard]] HarbrixUI::TextBlock *stateLine() const { return m_stateLine; }

@@ -27,7 +27,7 @@ ChooseIconButton::ChooseIconButton(TarvockModel *model, QWidget *parent)
     column->addWidget(m_choose, 0, Qt::AlignHCenter);
     column->addWidget(m_siteIcon, 0, Qt::AlignHCenter);
     connect(m_choose, &QAbstractButton::clicked, this, &ChooseIconButton::choose);
-    connect(m_siteIcon, &QAbstractButton::clicked, model, &TarvockModel::useSiteIcon);
+    connect(m_siteIcon, &QAbstractButton::clicked, this, [this] { IconPicture::useSiteIcon(m_model); });
     connect(model, &TarvockModel::draftChanged, this, &ChooseIconButton::follow);
     follow();
 }

@@ -54,24 +54,13 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     m_nameLine->setFixedWidth(nameWidth);
     m_title->setHeading(true);
 
-    // The screens' frame: the window margins of 24 points, 38 more above,
-    // inside the scrolling part.
+    // The screens' frame: the window margins of 24 points, 38 more above.
     auto *column = new QVBoxLayout(this);
     const int margin = int(Space::xl);
-    column->setContentsMargins(margin, int(Space::panel), margin, margin);
+    column->setContentsMargins(margin, int(Space::panel) + spaceAbove, margin, margin);
     column->setSpacing(0);
 
-    // The column scrolls when its notes and problem lines outgrow the
-    // window; the footer stays in place below it.
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    GlassScrollBar::install(m_scroll);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget;
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(0, spaceAbove, 0, 0);
+    auto *row = new QHBoxLayout;
     row->setSpacing(int(Space::xl));
     auto *plateSide = new QWidget;
     plateSide->setFixedWidth(plateColumnWidth);
@@ -81,25 +70,41 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     plateColumn->addWidget(m_plate, 0, Qt::AlignHCenter);
     plateColumn->addWidget(m_nameLine, 0, Qt::AlignHCenter);
     plateColumn->addWidget(m_iconButtons, 0, Qt::AlignHCenter);
-    plateColumn->addStretch();
     row->addWidget(plateSide, 0, Qt::AlignTop);
 
+    // Only the fields scroll when the notes and the problem line outgrow
+    // the window; the plate, the title and the footer stay in place.
     auto *formColumn = new QVBoxLayout;
     formColumn->setSpacing(int(Space::l));
     formColumn->addWidget(m_title);
-    formColumn->addWidget(m_nameAndAddress);
-    formColumn->addWidget(m_place);
-    formColumn->addWidget(m_note);
-    formColumn->addWidget(m_problem);
-    formColumn->addStretch(1);
-    row->addLayout(formColumn, 1);
-    m_scroll->setWidget(content);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    GlassScrollBar::install(m_scroll);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *fields = new QWidget;
+    auto *fieldColumn = new QVBoxLayout(fields);
+    fieldColumn->setContentsMargins(0, 0, 0, 0);
+    fieldColumn->setSpacing(int(Space::l));
+    fieldColumn->addWidget(m_nameAndAddress);
+    fieldColumn->addWidget(m_place);
+    fieldColumn->addWidget(m_note);
+    fieldColumn->addWidget(m_problem);
+    fieldColumn->addStretch(1);
+    m_scroll->setWidget(fields);
     // The scroll area paints its page by default; the backdrop shows through here.
-    content->setAutoFillBackground(false);
-    column->addWidget(m_scroll, 1);
+    fields->setAutoFillBackground(false);
+    formColumn->addWidget(m_scroll, 1);
+    row->addLayout(formColumn, 1);
+    column->addLayout(row, 1);
 
     column->addSpacing(int(Space::xl));
     column->addWidget(m_foot);
+
+    // The problem line is kept in view each time the layout places it; the
+    // lines above it settle their heights over more than one pass.
+    m_problem->installEventFilter(this);
 
     for (auto changed : {&TarvockModel::draftChanged, &TarvockModel::editingChanged,
                          &TarvockModel::makeProblemChanged})
@@ -120,8 +125,22 @@ void DraftForm::follow()
         m_title->setText(Words::editTitle(editing ? editing->spec.name : QString()));
         m_note->setVisible(m_model->saveRebuilds());
     }
-    if (m_model->makeProblem())
-        QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_problem); });
+}
+
+bool DraftForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_problem && m_model->makeProblem()) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_problem, 0, 0); });
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DraftForm::keyPressEvent(QKeyEvent *event)

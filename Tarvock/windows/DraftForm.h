@@ -39,12 +39,13 @@ public:
     [[nodiscard]] HarbrixUI::TextBlock *note() const { return m_note; }
     [[nodiscard]] MakeProblem *problem() const { return m_problem; }
     [[nodiscard]] DraftFoot *foot() const { return m_foot; }
-    // The plate and form columns, which scroll when they outgrow the window.
+    // The fields under the title, which scroll when they outgrow the window.
     [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
 
 protected:
     DraftForm(TarvockModel *model, Kind kind, QWidget *parent);
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

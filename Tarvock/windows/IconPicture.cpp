@@ -24,6 +24,12 @@ QStringList pictureTypes()
     return types;
 }
 
+// The picture given last, which the next one waits for; on the GUI thread only.
+QFuture<void> lastGiven = QtFuture::makeReadyFuture();
+// Counts the returns to the site's icon; a picture given before the last
+// return is dropped.
+int siteIconRound = 0;
+
 } // namespace
 
 std::optional<QByteArray> read(const QString &path)
@@ -50,15 +56,31 @@ QFuture<std::optional<QByteArray>> readLater(const QUrl &file)
     return QtConcurrent::run([path = file.toLocalFile()] { return read(path); });
 }
 
-QFuture<void> giveTo(TarvockModel *model, const QUrl &file)
+QFuture<void> giveTo(TarvockModel *model, QFuture<std::optional<QByteArray>> reading)
 {
     if (!model->draft())
         return QtFuture::makeReadyFuture();
     const QString draftId = model->draft()->spec.id;
-    return HarbrixKit::whenDone(readLater(file), model, [model, draftId](const std::optional<QByteArray> &data) {
-        if (data && model->draft() && model->draft()->spec.id == draftId)
+    const int round = siteIconRound;
+    // Each picture waits for the one given before it.
+    const auto ready = QtFuture::whenAll(lastGiven, reading);
+    lastGiven = HarbrixKit::whenDone(ready, model, [model, draftId, round, reading](const auto &) {
+        const std::optional<QByteArray> data = reading.resultCount() > 0 ? reading.result() : std::nullopt;
+        if (data && round == siteIconRound && model->draft() && model->draft()->spec.id == draftId)
             model->setOwnIcon(*data);
     });
+    return lastGiven;
+}
+
+QFuture<void> giveTo(TarvockModel *model, const QUrl &file)
+{
+    return giveTo(model, readLater(file));
+}
+
+void useSiteIcon(TarvockModel *model)
+{
+    ++siteIconRound;
+    model->useSiteIcon();
 }
 
 std::optional<QUrl> choose(const QWidget *from)

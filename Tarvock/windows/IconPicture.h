@@ -28,10 +28,16 @@ inline constexpr qint64 largestFile = 32 * 1024 * 1024;
 // nothing at once.
 [[nodiscard]] QFuture<std::optional<QByteArray>> readLater(const QUrl &file);
 
-// Reads the picture later and makes it the draft's own icon, when it gives
-// one and the same draft is still open; otherwise nothing changes. The
-// future finishes once that is settled.
+// Makes the picture that `reading` gives the draft's own icon, when it gives
+// one and the same draft is still open; otherwise nothing changes. Pictures
+// land in the order they were given, however long each takes to read, so
+// the one chosen last wins. The future finishes once that is settled.
+QFuture<void> giveTo(TarvockModel *model, QFuture<std::optional<QByteArray>> reading);
+// giveTo() of the picture read later from `file`.
 QFuture<void> giveTo(TarvockModel *model, const QUrl &file);
+
+// Goes back to the site's icon; pictures still being read no longer count.
+void useSiteIcon(TarvockModel *model);
 
 // Asks the open panel of `from`'s environment for one picture file, with
 // the message that it becomes the app's icon. Nothing when the user cancels.

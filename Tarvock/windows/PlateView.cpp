@@ -35,6 +35,11 @@ void PlateView::setIcon(const std::optional<SiteAppCore::IconChoice> &icon)
     if (icon == m_icon)
         return;
     m_icon = icon;
+    // A picture still being drawn for an earlier choice never shows.
+    if (m_drawing && m_drawing != m_icon) {
+        m_drawing.reset();
+        ++m_run;
+    }
     if (isVisible())
         draw();
 }

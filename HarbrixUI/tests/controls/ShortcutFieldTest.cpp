@@ -6,10 +6,14 @@
 
 #include "KitStage.h"
 #include "RecordingHotKeys.h"
+#include "XServer.h"
 
+#include <QProcess>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextStream>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +60,15 @@ struct Recorder
     }
 
     void press(const Key &key) { QTest::keyClick(field, key.key, key.modifiers); }
+
+    // A click as the window system delivers it: to the window first, which
+    // hands it to the widget under the pointer.
+    void clickThroughWindow(QWidget *target)
+    {
+        QWidget *window = target->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          target->mapTo(window, target->rect().center()));
+    }
 
     RecordingHotKeys hotKeys;
     KitStage stage;
@@ -142,6 +155,101 @@ TEST(ShortcutField, NoShortcutOfTheWindowFiresWhileRecording)
     EXPECT_EQ(fired.size(), 1);
 }
 
+TEST(ShortcutField, AClickThroughTheWindowStartsAndStopsRecordingAndTheHoldFollows)
+{
+    Recorder recorder;
+    ASSERT_NE(recorder.field->window()->windowHandle(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        recorder.clickThroughWindow(recorder.field);
+        EXPECT_TRUE(recorder.field->isRecording()) << round;
+        EXPECT_TRUE(recorder.hotKeys.isHeld()) << round;
+        recorder.clickThroughWindow(recorder.field);
+        EXPECT_FALSE(recorder.field->isRecording()) << round;
+        EXPECT_FALSE(recorder.hotKeys.isHeld()) << round;
+        EXPECT_TRUE(recorder.hotKeys.registered()) << round;
+    }
+    // Taken and released once each round, never in between.
+    EXPECT_EQ(recorder.hotKeys.applied, (QList<bool>{false, true, false, true}));
+    EXPECT_TRUE(recorder.reported.isEmpty());
+
+    // A key still records after a start through the window.
+    recorder.clickThroughWindow(recorder.field);
+    recorder.press({Qt::Key_K, Qt::ControlModifier});
+    EXPECT_EQ(recorder.reported, (QList<std::optional<Shortcut>>{controlK}));
+    EXPECT_FALSE(recorder.hotKeys.isHeld());
+}
+
+// The child half of the test below: run again by it on the xcb platform
+// against its X server, it shows one field, tells where it is and, after
+// each click, what the field shows and whether the hot keys are held.
+TEST(ShortcutFieldUnderX, Child)
+{
+    if (qEnvironmentVariable("HARBRIX_SHORTCUT_CHILD") != QLatin1String("1"))
+        GTEST_SKIP() << "runs only as the child of ARealClickOnTheRecordingFieldStopsIt";
+    Recorder recorder;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&recorder.stage.root));
+    QTextStream out(stdout);
+    int clicks = 0;
+    QObject::connect(recorder.field, &QAbstractButton::released, [&] {
+        // Once the click has done all its work.
+        QTimer::singleShot(0, [&] {
+            out << "clicked recording=" << int(recorder.field->isRecording())
+                << " held=" << int(recorder.hotKeys.isHeld()) << Qt::endl;
+            ++clicks;
+        });
+    });
+    const QPoint centre = recorder.field->mapToGlobal(recorder.field->rect().center());
+    out << "ready " << centre.x() << ' ' << centre.y() << Qt::endl;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 2; }, 60000));
+}
+
+TEST(ShortcutFieldUnderX, ARealClickOnTheRecordingFieldStopsIt)
+{
+    XServer server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.display()));
+    environment.insert(QStringLiteral("HARBRIX_SHORTCUT_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ShortcutFieldUnderX.Child")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    const auto stop = qScopeGuard([&child] {
+        child.kill();
+        child.waitForFinished(5000);
+    });
+    // The child's next line that starts with `prefix`, without it.
+    const auto lineStarting = [&child](const QByteArray &prefix) -> QByteArray {
+        while (child.canReadLine() || child.waitForReadyRead(30000)) {
+            while (child.canReadLine()) {
+                const QByteArray line = child.readLine().trimmed();
+                if (line.startsWith(prefix))
+                    return line.mid(prefix.size());
+            }
+        }
+        return {};
+    };
+    const QList<QByteArray> at = lineStarting("ready ").split(' ');
+    ASSERT_EQ(at.size(), 2);
+    const auto click = [&] {
+        return server.xdotool({QStringLiteral("mousemove"), QString::fromLatin1(at.at(0)),
+                               QString::fromLatin1(at.at(1)), QStringLiteral("sleep"), QStringLiteral("0.2"),
+                               QStringLiteral("click"), QStringLiteral("1")});
+    };
+
+    ASSERT_TRUE(click());
+    EXPECT_EQ(lineStarting("clicked ").toStdString(), "recording=1 held=1");
+    ASSERT_TRUE(click());
+    EXPECT_EQ(lineStarting("clicked ").toStdString(), "recording=0 held=0") << "the second click stops recording";
+    EXPECT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
 struct Ending
 {
     const char *name;
@@ -171,6 +279,12 @@ TEST_P(ShortcutFieldEndings, StopRecordingAndGiveTheHotKeysBack)
 INSTANTIATE_TEST_SUITE_P(
     ShortcutField, ShortcutFieldEndings,
     testing::Values(Ending{"click_on_the_field", [](Recorder &r) { QTest::mouseClick(r.field, Qt::LeftButton); }},
+                    Ending{"click_on_the_field_through_the_window",
+                           [](Recorder &r) { r.clickThroughWindow(r.field); }},
+                    Ending{"click_beside_the_field_through_the_window",
+                           [](Recorder &r) {
+                               QTest::mouseClick(r.stage.root.windowHandle(), Qt::LeftButton, {}, QPoint(300, 150));
+                           }},
                     Ending{"hidden", [](Recorder &r) { r.field->hide(); }},
                     Ending{"deleted", [](Recorder &r) { delete r.field; }},
                     Ending{"window_deactivated",
@@ -186,6 +300,13 @@ INSTANTIATE_TEST_SUITE_P(
                                other.resize(50, 50);
                                other.show();
                                QTest::mouseClick(&other, Qt::LeftButton);
+                           }},
+                    Ending{"click_in_another_window_through_that_window",
+                           [](Recorder &r) {
+                               QWidget other;
+                               other.resize(50, 50);
+                               other.show();
+                               r.clickThroughWindow(&other);
                            }}),
     [](const auto &info) { return std::string(info.param.name); });
 

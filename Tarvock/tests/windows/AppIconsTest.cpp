@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,54 @@ TEST(PlateView, FirstPictureAtOnceLaterOnesFadeAndNoneKeepsTheLast)
     QTest::qWait(20);
     EXPECT_TRUE(plate.drawnIcon() == second);
     EXPECT_FALSE(plate.drawn().isNull());
+}
+
+TEST(PlateView, ThePictureShownIsTheLastChoicesWhateverDrawingWasUnderWay)
+{
+    using SiteAppCore::IconChoice;
+    const auto letter = [](const char *host) {
+        return IconChoice::letterIcon(QUrl(QStringLiteral("https://") + QLatin1String(host)), QLatin1String(host));
+    };
+    const IconChoice a = letter("a.example");
+    const IconChoice b = letter("b.example");
+    const IconChoice c = letter("c.example");
+    const struct
+    {
+        const char *name;
+        bool hiddenForTheLast; // the last choice comes while the plate is hidden
+        QList<std::optional<IconChoice>> choices; // after `a` is drawn, one at a time
+        IconChoice shown;
+    } cases[] = {
+        {"back to the drawn one", false, {b, a}, a},
+        {"back to the drawn one while hidden", true, {b, a}, a},
+        {"on to a third", false, {b, c}, c},
+        {"to none", false, {b, std::nullopt}, a},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlateView plate(a);
+        plate.resize(64, 64);
+        plate.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return plate.drawnIcon() == a; }));
+        const QImage drawnA = plate.drawn();
+        for (qsizetype at = 0; at < c.choices.size(); ++at) {
+            if (c.hiddenForTheLast && at == c.choices.size() - 1)
+                plate.hide();
+            plate.setIcon(c.choices.at(at));
+        }
+        plate.show();
+        // Every draw started has ended and handed its picture over.
+        for (int round = 0; round < 3; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return plate.drawnIcon() == c.shown; }));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(plate.drawnIcon() == c.shown);
+        if (c.shown == a)
+            EXPECT_EQ(plate.drawn(), drawnA);
+    }
 }
 
 TEST(FallbackIcon, AnAddressThatDoesNotParseStillGetsALetter)

@@ -14,6 +14,7 @@
 #include "Tarvock/windows/DraftFoot.h"
 #include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/DraftPlate.h"
+#include "Tarvock/windows/MainView.h"
 #include "Tarvock/windows/IconPicture.h"
 #include "Tarvock/windows/MakeProblem.h"
 #include "Tarvock/windows/NameAndAddress.h"
@@ -28,6 +29,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPromise>
 #include <QScrollArea>
 #include <QTest>
 
@@ -254,6 +256,83 @@ TEST_F(FormTest, APictureReadForADraftNoLongerOpenIsDropped)
     EXPECT_FALSE(model->draft()->icon.own());
 }
 
+TEST_F(FormTest, PicturesLandInTheOrderTheyWereChosenAndTheSitesIconDropsThoseUnderWay)
+{
+    using Reading = QPromise<std::optional<QByteArray>>;
+    const QByteArray red = pictureBytes(Qt::red);
+    const QByteArray blue = pictureBytes(Qt::blue);
+    const QByteArray green = pictureBytes(Qt::green);
+    enum class Step { chooseRed, chooseBlue, chooseNothing, useSiteIcon, readRed, readBlue, readNothing };
+    const struct
+    {
+        const char *name;
+        QList<Step> steps;
+        std::optional<QByteArray> own; // none: the site's icon
+    } cases[] = {
+        {"the later picture is read first", {Step::chooseRed, Step::chooseBlue, Step::readBlue, Step::readRed}, blue},
+        {"in order", {Step::chooseRed, Step::chooseBlue, Step::readRed, Step::readBlue}, blue},
+        {"a later file that is no picture changes nothing",
+         {Step::chooseRed, Step::chooseNothing, Step::readNothing, Step::readRed},
+         red},
+        {"the site's icon after a picture still being read",
+         {Step::chooseRed, Step::useSiteIcon, Step::readRed},
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        model->leaveDraft();
+        model->duplicate(mail());
+        auto form = show<NewAppView>();
+        model->setOwnIcon(green);
+        Reading redRead;
+        Reading blueRead;
+        Reading nothingRead;
+        QList<QFuture<void>> given;
+        const auto finish = [](Reading &reading, const std::optional<QByteArray> &bytes) {
+            reading.start();
+            reading.addResult(bytes);
+            reading.finish();
+        };
+        for (Step step : c.steps) {
+            switch (step) {
+            case Step::chooseRed:
+                given.append(IconPicture::giveTo(model.get(), redRead.future()));
+                break;
+            case Step::chooseBlue:
+                given.append(IconPicture::giveTo(model.get(), blueRead.future()));
+                break;
+            case Step::chooseNothing:
+                given.append(IconPicture::giveTo(model.get(), nothingRead.future()));
+                break;
+            case Step::useSiteIcon:
+                ASSERT_TRUE(form->iconButtons()->siteIconButton()->isVisible());
+                QTest::mouseClick(form->iconButtons()->siteIconButton(), Qt::LeftButton);
+                break;
+            case Step::readRed:
+                finish(redRead, red);
+                break;
+            case Step::readBlue:
+                finish(blueRead, blue);
+                break;
+            case Step::readNothing:
+                finish(nothingRead, std::nullopt);
+                break;
+            }
+        }
+        for (const QFuture<void> &settling : std::as_const(given))
+            ASSERT_TRUE(settled(settling));
+        QCoreApplication::processEvents();
+        const IconChoice::Own *own = model->draft()->icon.own();
+        if (c.own) {
+            ASSERT_NE(own, nullptr);
+            EXPECT_EQ(own->data, *c.own);
+        } else {
+            EXPECT_EQ(own, nullptr);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->plate()->plate()->drawnIcon() == model->draft()->icon; }));
+    }
+}
+
 TEST_F(FormTest, TheNoteGivesWayToTheProblemLine)
 {
     model->duplicate(mail());
@@ -275,6 +354,76 @@ TEST_F(FormTest, TheNoteGivesWayToTheProblemLine)
     const QWidget *viewport = form->scrollArea()->viewport();
     const QRect shown(form->problem()->mapTo(viewport, QPoint()), form->problem()->size());
     EXPECT_TRUE(viewport->rect().contains(shown)) << "the problem line is scrolled into view";
+}
+
+namespace {
+
+// True when `widget` shows whole: no ancestor up to its window, a scrolled
+// viewport or the window itself, cuts any of it off.
+bool shownWhole(const QWidget *widget)
+{
+    for (const QWidget *above = widget->parentWidget(); above; above = above->parentWidget()) {
+        if (!above->rect().contains(QRect(widget->mapTo(above, QPoint()), widget->size())))
+            return false;
+        if (above->isWindow())
+            break;
+    }
+    return true;
+}
+
+// Lets the layouts run until nothing under `root` moves any more: wrapped
+// lines settle their heights over more than one pass.
+void settleLayout(QWidget *root)
+{
+    QList<QRect> last;
+    for (int round = 0; round < 100; ++round) {
+        QTest::qWait(10);
+        QList<QRect> now;
+        for (const QWidget *widget : root->findChildren<QWidget *>())
+            now.append(QRect(widget->mapTo(root, QPoint()), widget->size()));
+        if (now == last)
+            return;
+        last = now;
+    }
+}
+
+} // namespace
+
+TEST_F(FormTest, WithAProblemLineThePlateAndTheTitleStayWholeAndInPlace)
+{
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "edit form" : "new-app form");
+        model->leaveDraft();
+        editing ? model->beginEditing(mail()) : model->duplicate(mail());
+        std::unique_ptr<DraftForm> form;
+        if (editing)
+            form = show<EditView>();
+        else
+            form = show<NewAppView>();
+        form->resize(MainView::contentSize());
+        settleLayout(form.get());
+        const QList<QWidget *> steady{form->plate(), form->titleLine(), form->nameLine(), form->iconButtons()};
+        QList<QPoint> places;
+        for (QWidget *widget : steady) {
+            EXPECT_TRUE(shownWhole(widget)) << widget->metaObject()->className();
+            places.append(widget->mapTo(form.get(), QPoint()));
+        }
+
+        // The look-up's note under Address and the problem line.
+        model->modifyDraft([](TarvockModel::Draft &draft) { draft.problem = SiteAppCore::LookupProblem::noAnswer; });
+        model->addressTyped(QStringLiteral("not an address at all"));
+        model->lookUpTypedAddress();
+        ASSERT_TRUE(model->makeProblem().has_value());
+        settleLayout(form.get());
+        ASSERT_TRUE(form->problem()->isVisible());
+        for (qsizetype at = 0; at < steady.size(); ++at) {
+            EXPECT_TRUE(shownWhole(steady.at(at))) << steady.at(at)->metaObject()->className();
+            EXPECT_EQ(steady.at(at)->mapTo(form.get(), QPoint()), places.at(at))
+                << steady.at(at)->metaObject()->className();
+        }
+        EXPECT_TRUE(shownWhole(form->problem())) << "the problem line is scrolled into view";
+        EXPECT_TRUE(shownWhole(form->foot()));
+    }
 }
 
 TEST_F(FormTest, TheEditFormKeepsTheStoredNameInItsTitle)
@@ -406,6 +555,42 @@ TEST_F(FormTest, KeysAndButtonsLeadWhereTheySay)
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_FALSE(model->draft().has_value());
     EXPECT_EQ(model->screen(), TarvockModel::Screen::library);
+}
+
+TEST_F(FormTest, ReturnInTheNameFieldDoesNothing)
+{
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "edit form" : "new-app form");
+        model->leaveDraft();
+        editing ? model->beginEditing(mail()) : model->duplicate(mail());
+        std::unique_ptr<DraftForm> form;
+        if (editing)
+            form = show<EditView>();
+        else
+            form = show<NewAppView>();
+        QLineEdit *name = form->nameAndAddress()->nameField()->editor();
+        name->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), name);
+        name->end(false);
+        const QString named = model->draft()->spec.name + QStringLiteral(" Two");
+        for (const char typed : {' ', 'T', 'w', 'o'})
+            QTest::keyClick(form->windowHandle(), typed);
+        ASSERT_TRUE(model->canMake());
+        const TarvockModel::Draft before = *model->draft();
+        const TarvockModel::Screen screen = model->screen();
+
+        // Typed into the window, as a person types.
+        QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(form->windowHandle(), Qt::Key_Enter);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(model->making());
+        EXPECT_EQ(model->screen(), screen);
+        ASSERT_TRUE(model->draft().has_value());
+        EXPECT_EQ(*model->draft(), before);
+        EXPECT_EQ(model->draft()->spec.name, named);
+        EXPECT_EQ(model->makeProblem(), std::nullopt);
+        EXPECT_EQ(QApplication::focusWidget(), name);
+    }
 }
 
 TEST_F(FormTest, ReturnPressesThePrimaryButton)

@@ -4,9 +4,11 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/controls/TickBox.h"
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/motion/RollingNumber.h"
 #include "HarbrixUI/motion/StateSymbol.h"
 #include "HarbrixUI/tests/TestAnimationDriver.h"
+#include "SiteAppCore/record/SiteAddress.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/AppIconView.h"
@@ -180,6 +182,62 @@ TEST_F(LibraryTest, ACopiedBundleGetsARowOfItsOwn)
     EXPECT_NE(view.rows().at(0)->geometry().top(), view.rows().at(1)->geometry().top());
 }
 
+TEST_F(LibraryTest, ARemovedAppLeavesNoRowBehindWhateverHasTheFocus)
+{
+    // The row holding the focus keeps its neighbours; an app gone from the
+    // library is no neighbour, not even of the first row.
+    const struct
+    {
+        const char *name;
+        QString focused;
+        QString removed;
+    } cases[] = {
+        {"focus on the first row, the second app goes", QStringLiteral("Alpha"), QStringLiteral("Beta")},
+        {"focus on the first row, the last app goes", QStringLiteral("Alpha"), QStringLiteral("Gamma")},
+        {"focus on the second row, the first app goes", QStringLiteral("Beta"), QStringLiteral("Alpha")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MadeAppsFolder fresh;
+        const QString folder = fresh.path(QStringLiteral("Apps"));
+        QHash<QString, QString> bundles;
+        for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")})
+            bundles.insert(name, fresh.addApp(folder, name, name.toLower()));
+        TarvockModel model(fresh.builder(), folder, loopbackLookup(), calls, std::nullopt, fresh.defaults);
+        model.reload();
+        ASSERT_EQ(model.apps().size(), 3);
+        LibraryView view(&model);
+        view.resize(MainView::contentSize());
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        AppRow *focused = rowOf(view, c.focused);
+        ASSERT_NE(focused, nullptr);
+        focused->openButton()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), focused->openButton());
+
+        ASSERT_TRUE(QDir(bundles.value(c.removed)).removeRecursively());
+        model.reload();
+        ASSERT_EQ(model.apps().size(), 2);
+
+        // Every row still shown stands for an app of the library, in its own place.
+        for (AppRow *row : view.list()->viewport()->findChildren<AppRow *>()) {
+            if (!row->isVisible())
+                continue;
+            const qsizetype at = model.apps().indexOf(row->app());
+            EXPECT_GE(at, 0) << row->app().spec.name.toStdString() << " still has a row";
+            if (at >= 0)
+                EXPECT_EQ(row->y(), at * view.list()->rowPitch() - view.list()->verticalScrollBar()->value());
+        }
+        // A click on the Open shown with the focused app opens that app.
+        ASSERT_EQ(focused->app().spec.name, c.focused);
+        const QPoint open = focused->openButton()->mapTo(&view, focused->openButton()->rect().center());
+        opened.clear();
+        QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {}, open);
+        EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(bundles.value(c.focused))});
+    }
+}
+
 TEST_F(LibraryTest, RowsShowStatesAndOfferTheRightUpdate)
 {
     place.addApp(apps, QStringLiteral("Plain"), QStringLiteral("plain"));
@@ -285,6 +343,61 @@ TEST_F(LibraryTest, TheMenuOpensRevealsCopiesAndAsks)
 
     menuItem(row, Words::edit())->trigger();
     EXPECT_EQ(model->screen(), TarvockModel::Screen::edit);
+}
+
+TEST_F(LibraryTest, TheMoreMenuOpensAndActsFromTheKeyboard)
+{
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"));
+    place.addApp(apps, QStringLiteral("News"), QStringLiteral("news"));
+    auto model = makeModel();
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    AppRow *mail = rowOf(view, QStringLiteral("Mail"));
+    ASSERT_NE(mail, nullptr);
+    mail->openButton()->setFocus(Qt::TabFocusReason);
+
+    // Tab goes from Open to More, Space opens the menu, the arrows and
+    // Return choose in it; all as typed into the window.
+    QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), mail->moreButton());
+    QTest::keyClick(view.windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mail->menu()->isVisible(); }));
+    QTest::keyClick(view.windowHandle(), Qt::Key_Down);
+    QTest::keyClick(view.windowHandle(), Qt::Key_Down);
+    QTest::keyClick(view.windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(mail->menu()->isVisible());
+    EXPECT_EQ(model->screen(), TarvockModel::Screen::newApp) << "the second item duplicates the app";
+    ASSERT_TRUE(model->draft().has_value());
+    EXPECT_EQ(model->draft()->spec.address, mail->app().spec.address);
+
+    // The next Tab leaves the row for the next one.
+    model->leaveDraft();
+    mail->moreButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), rowOf(view, QStringLiteral("News"))->openButton());
+}
+
+TEST_F(LibraryTest, ARowCutsALongAddressInTheMiddle)
+{
+    const QString address = QStringLiteral("https://www.mail.example/") + QString(60, u'a') + QStringLiteral("/inbox-end");
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"), QStringLiteral("1"), address);
+    auto model = makeModel();
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+    HarbrixUI::TextBlock *line = view.rows().at(0)->addressLine();
+    ASSERT_GT(line->width(), 0);
+    const QStringList shown = line->lines(line->width());
+    ASSERT_EQ(shown.size(), 1);
+    const QString full = SiteAppCore::displayAddress(address);
+    EXPECT_NE(shown.first(), full) << "the address is too long for the row";
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("mail.example/"))) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().endsWith(QStringLiteral("/inbox-end"))) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QChar(0x2026)));
+    EXPECT_LE(QFontMetricsF(HarbrixUI::Font::body13()).horizontalAdvance(shown.first()), line->width());
 }
 
 TEST_F(LibraryTest, ReturnInTheFieldSubmitsIt)
@@ -539,8 +652,13 @@ TEST_F(LongLibraryTest, TabWalksTheRowsInOrderAndBringsThemIntoView)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     view.rows().at(0)->openButton()->setFocus(Qt::TabFocusReason);
     int reached = 0;
-    // Each row's Open, one row after another.
+    // Each row's Open and More, one row after another.
     for (int step = 1; step < 12; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        AppRow *before = rowHolding(QApplication::focusWidget());
+        ASSERT_NE(before, nullptr) << step;
+        EXPECT_EQ(QApplication::focusWidget(), before->moreButton()) << step;
+        EXPECT_EQ(model->apps().indexOf(before->app()), step - 1) << step;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         AppRow *row = rowHolding(QApplication::focusWidget());
         ASSERT_NE(row, nullptr) << step;
@@ -556,5 +674,6 @@ TEST_F(LongLibraryTest, TabWalksTheRowsInOrderAndBringsThemIntoView)
     AppRow *row = rowHolding(QApplication::focusWidget());
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(model->apps().indexOf(row->app()), reached - 1);
+    EXPECT_EQ(QApplication::focusWidget(), row->moreButton());
     EXPECT_TRUE(wholeInView(view).contains(row->app().spec.name));
 }

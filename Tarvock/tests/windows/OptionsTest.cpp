@@ -498,6 +498,19 @@ TEST_F(OptionsTest, TheShortcutFieldRecordsIntoTheDraft)
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_Backspace);
     EXPECT_EQ(spec().shortcut, std::nullopt);
+
+    // Clicked as the window system delivers a click, through the window:
+    // the first click starts recording, the second stops it and gives the
+    // hot keys back.
+    QWidget *window = field->window();
+    const QPoint centre = field->mapTo(window, field->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(field->isRecording());
+    EXPECT_TRUE(hotKeys.isHeld());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(field->isRecording());
+    EXPECT_FALSE(hotKeys.isHeld());
+    EXPECT_TRUE(hotKeys.registered());
 }
 
 TEST_F(OptionsTest, StartHiddenShowsOnlyForAppsInTheMenuBar)
