@@ -127,3 +127,16 @@ TEST(Seal, BundleWithoutIdentifierIsNamedAfterItsFolder)
     const QString bundle = makeBundle(dir.path(), QString());
     EXPECT_EQ(Seal::sign(bundle, {}, {}, false).identifier, QStringLiteral("Example"));
 }
+
+TEST(Seal, IdentifierIsReadWithoutCheckingTheFiles)
+{
+    QTemporaryDir dir;
+    const QString bundle = makeBundle(dir.path());
+    EXPECT_EQ(Seal::identifier(bundle), std::nullopt);
+    (void)Seal::sign(bundle, {}, {}, false);
+    put(bundle + QStringLiteral("/Contents/MacOS/Example"), "another program");
+    ASSERT_TRUE(Seal::problem(bundle).has_value());
+    EXPECT_EQ(Seal::identifier(bundle), QStringLiteral("com.example.app"));
+    put(Seal::resourcesPath(bundle), "not a property list");
+    EXPECT_EQ(Seal::identifier(bundle), std::nullopt);
+}
