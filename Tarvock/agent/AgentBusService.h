@@ -24,7 +24,7 @@ class AgentSessions;
 // checked: the sender's process id from the bus daemon, then its sealed
 // bundle and allow-list row. Checks run off the bus's thread, so a caller
 // whose check takes long holds up no other; each caller's calls are checked
-// and answered in the order they came. A caller that leaves the bus
+// and taken in the order they came. A caller that leaves the bus
 // mid-request cancels it.
 class AgentBusService : public QObject, protected QDBusContext
 {

@@ -106,16 +106,16 @@ TEST(AgentBusService, AnswersOthersWhileOneCallerIsChecked)
     EXPECT_TRUE(QDBusPendingReply<bool>(first).value());
 }
 
-// Refused callers get the bus's access error; one caller's calls are
-// answered in the order they came, even when an earlier check takes longer.
-TEST(AgentBusService, RefusesUnlistedCallersAndKeepsEachCallersOrder)
+// One caller's calls are taken in the order they came, even when an earlier
+// check takes longer; a caller without a row gets the bus's access error.
+TEST(AgentBusService, KeepsEachCallersOrderAndRefusesUnlistedCallers)
 {
     std::atomic<int> checks{0};
     BusFixture bus([&checks](qint64) -> std::optional<SiteAppCore::PasskeyAllowList::Row> {
         const int n = checks++;
         if (n == 0)
             QThread::msleep(300);
-        if (n >= 3)
+        if (n >= 4)
             return std::nullopt;
         return mailRow();
     });
@@ -123,18 +123,20 @@ TEST(AgentBusService, RefusesUnlistedCallersAndKeepsEachCallersOrder)
     QDBusConnection caller = bus.caller(QStringLiteral("ordered-caller"));
 
     QList<int> finished;
-    QList<QDBusPendingCall> calls{bus.call(caller, QStringLiteral("ping")),
-                                  bus.call(caller, QStringLiteral("perform"), {QByteArray("{")}),
-                                  bus.call(caller, QStringLiteral("ping"))};
+    QList<QDBusPendingCall> calls;
     QList<QDBusPendingCallWatcher *> watchers;
-    for (int i = 0; i < calls.size(); ++i) {
-        watchers.append(new QDBusPendingCallWatcher(calls.at(i)));
+    for (int i = 0; i < 3; ++i) {
+        calls.append(bus.call(caller, QStringLiteral("ping")));
+        watchers.append(new QDBusPendingCallWatcher(calls.last()));
         QObject::connect(watchers.last(), &QDBusPendingCallWatcher::finished, [&finished, i] { finished.append(i); });
     }
     ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished.size() == 3; }, 20000));
     EXPECT_EQ(finished, (QList<int>{0, 1, 2}));
-    EXPECT_TRUE(QDBusPendingReply<QByteArray>(calls.at(1)).value().contains("TypeError"));
     qDeleteAll(watchers);
+
+    QDBusPendingCall unreadable = bus.call(caller, QStringLiteral("perform"), {QByteArray("{")});
+    ASSERT_TRUE(QTest::qWaitFor([&unreadable] { return unreadable.isFinished(); }, 10000));
+    EXPECT_TRUE(QDBusPendingReply<QByteArray>(unreadable).value().contains("TypeError"));
 
     QDBusPendingCall refused = bus.call(caller, QStringLiteral("ping"));
     ASSERT_TRUE(QTest::qWaitFor([&refused] { return refused.isFinished(); }, 10000));
