@@ -32,43 +32,51 @@ AgentBusService::AgentBusService(AgentSessions &sessions, CallerCheck check, QOb
 
 void AgentBusService::whenChecked(Checked then)
 {
-    const QDBusReply<uint> pid = connection().interface()->servicePid(message().service());
     if (message().isReplyRequired())
         setDelayedReply(true);
     m_bus = connection();
     const QString sender = message().service();
     QList<Pending> &queue = m_queues[sender];
-    queue.append({message(), pid.isValid() ? qint64(pid.value()) : -1, std::move(then)});
+    queue.append({message(), std::move(then)});
     if (queue.size() == 1)
         checkNext(sender);
 }
 
 void AgentBusService::checkNext(const QString &sender)
 {
-    const qint64 pid = m_queues.value(sender).constFirst().pid;
-    QtConcurrent::run(&m_checks, [check = m_check, pid]() -> std::optional<SiteAppCore::PasskeyAllowList::Row> {
-        if (pid <= 0)
-            return std::nullopt;
-        return check(pid);
-    }).then(this, [this, sender](const std::optional<SiteAppCore::PasskeyAllowList::Row> &row) {
+    // The bus daemon is asked from the worker too: a blocking call on this
+    // thread would let later calls in ahead of this one.
+    QtConcurrent::run(&m_checks, [bus = m_bus, check = m_check, sender] {
+        Verdict verdict;
+        const QDBusReply<uint> pid = bus.interface()->servicePid(sender);
+        if (pid.isValid())
+            verdict.pid = qint64(pid.value());
+        if (verdict.pid > 0)
+            verdict.row = check(verdict.pid);
+        verdict.present = bus.interface()->isServiceRegistered(sender);
+        return verdict;
+    }).then(this, [this, sender](const Verdict &verdict) {
         QList<Pending> &queue = m_queues[sender];
         const Pending pending = queue.takeFirst();
         if (queue.isEmpty())
             m_queues.remove(sender);
         else
             checkNext(sender);
-        finish(pending, row);
+        finish(pending, verdict);
     });
 }
 
-void AgentBusService::finish(const Pending &pending, const std::optional<SiteAppCore::PasskeyAllowList::Row> &row)
+void AgentBusService::finish(const Pending &pending, const Verdict &verdict)
 {
-    if (row) {
-        pending.then(pending.call, *row);
+    // A caller that left while it was checked has no one to answer.
+    if (!verdict.present)
+        return;
+    if (verdict.row) {
+        pending.then(pending.call, *verdict.row);
         return;
     }
     Platform::Log::process(
-        QStringLiteral("Tarvock passkeys: refused process %1, not an app Tarvock signed").arg(pending.pid));
+        QStringLiteral("Tarvock passkeys: refused process %1, not an app Tarvock signed").arg(verdict.pid));
     if (pending.call.isReplyRequired())
         m_bus.send(pending.call.createErrorReply(QDBusError::AccessDenied, QStringLiteral("not an app Tarvock signed")));
 }
@@ -87,11 +95,6 @@ QByteArray AgentBusService::perform(const QByteArray &request)
         const QString caller = call.service();
         m_watcher.setConnection(m_bus);
         m_watcher.addWatchedService(caller);
-        // A caller that left while it was checked has no one to answer.
-        if (!m_bus.interface()->isServiceRegistered(caller)) {
-            m_watcher.removeWatchedService(caller);
-            return;
-        }
         QDBusConnection bus = m_bus;
         m_sessions.perform({caller, row}, request, [this, call, bus, caller](const QByteArray &reply) mutable {
             if (m_sessions.current() != caller)

@@ -48,8 +48,14 @@ private:
     struct Pending
     {
         QDBusMessage call;
-        qint64 pid = -1;
         Checked then;
+    };
+
+    struct Verdict
+    {
+        qint64 pid = -1;
+        std::optional<SiteAppCore::PasskeyAllowList::Row> row;
+        bool present = false; // the caller is still on the bus
     };
 
     // Queues the current call for its sender's check; `then` runs on this
@@ -57,7 +63,7 @@ private:
     // (log line and error reply).
     void whenChecked(Checked then);
     void checkNext(const QString &sender);
-    void finish(const Pending &pending, const std::optional<SiteAppCore::PasskeyAllowList::Row> &row);
+    void finish(const Pending &pending, const Verdict &verdict);
 
     AgentSessions &m_sessions;
     CallerCheck m_check;
