@@ -239,6 +239,17 @@ std::optional<QString> problem(const QString &bundle)
     return std::nullopt;
 }
 
+std::optional<QString> identifier(const QString &bundle)
+{
+    const std::optional<QVariantMap> resources = PropertyList::readDictionary(resourcesPath(bundle));
+    if (!resources)
+        return std::nullopt;
+    const QVariant identifier = resources->value(QStringLiteral("identifier"));
+    if (identifier.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return identifier.toString();
+}
+
 std::optional<Info> read(const QString &bundle)
 {
     const std::optional<QVariantMap> resources = PropertyList::readDictionary(resourcesPath(bundle));

@@ -38,6 +38,10 @@ Info sign(const QString &bundle, const QVariantMap &entitlements, const QStringL
 // file is there unchanged, nothing was added and nothing lies beside Contents.
 [[nodiscard]] std::optional<QString> problem(const QString &bundle);
 
+// The identifier the seal names, read without hashing or checking any file;
+// absent when the bundle has no readable seal.
+[[nodiscard]] std::optional<QString> identifier(const QString &bundle);
+
 // The seal as written, with the cdhash of the files as they are now; absent
 // when the bundle has no readable seal or no executable. Files are not checked.
 [[nodiscard]] std::optional<Info> read(const QString &bundle);

@@ -144,3 +144,16 @@ TEST(Seal, LinkTargetsAreSealedAsTheyStand)
     EXPECT_EQ(Seal::problem(bundle), QStringLiteral("symbolic link unreadable: Resources/l"));
     EXPECT_THROW(Seal::sign(bundle, {}, {}, true), SystemError);
 }
+
+TEST(Seal, IdentifierIsReadWithoutCheckingTheFiles)
+{
+    QTemporaryDir dir;
+    const QString bundle = makeBundle(dir.path());
+    EXPECT_EQ(Seal::identifier(bundle), std::nullopt);
+    (void)Seal::sign(bundle, {}, {}, false);
+    put(bundle + QStringLiteral("/Contents/MacOS/Example"), "another program");
+    ASSERT_TRUE(Seal::problem(bundle).has_value());
+    EXPECT_EQ(Seal::identifier(bundle), QStringLiteral("com.example.app"));
+    put(Seal::resourcesPath(bundle), "not a property list");
+    EXPECT_EQ(Seal::identifier(bundle), std::nullopt);
+}

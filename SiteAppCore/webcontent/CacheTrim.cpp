@@ -48,17 +48,6 @@ std::optional<QDateTime> markerDate(const QString &marker)
     return modified.isValid() ? std::optional(modified) : std::nullopt;
 }
 
-// Removes the disk cache folder; a symbolic link there goes as a link.
-void removeDiskCache(const QString &folder)
-{
-    try {
-        if (Platform::FileTree::exists(folder))
-            Platform::FileTree::remove(folder);
-    } catch (const std::exception &) {
-        // What could not go stays for the next trim.
-    }
-}
-
 void writeMarker(const QString &marker)
 {
     try {
@@ -71,12 +60,14 @@ void writeMarker(const QString &marker)
         file.close();
 }
 
+// The store removes its own files: a live engine keeps them open and indexed.
 void trimNow(const TrimPointer &trim)
 {
-    removeDiskCache(trim->places.diskCache);
-    writeMarker(trim->places.marker);
-    QtConcurrent::run(folderSize, trim->places.webFolder)
-        .then(qApp, [trim](qint64 after) { finish(trim, {trim->before, after, true}); });
+    trim->view.removeData(types, [trim] {
+        writeMarker(trim->places.marker);
+        QtConcurrent::run(folderSize, trim->places.webFolder)
+            .then(qApp, [trim](qint64 after) { finish(trim, {trim->before, after, true}); });
+    });
 }
 
 // Passes of at most a second each while the page loads; a page still loading
@@ -103,8 +94,7 @@ Places places(const QString &bundleId)
 {
     const QString id = bundleId.isEmpty() ? QStringLiteral("tarvock-app") : bundleId;
     const QString webFolder = Platform::UserFolders::caches() + u'/' + id + QStringLiteral("/WebKit");
-    return {webFolder, webFolder + QStringLiteral("/NetworkCache"),
-            Platform::UserFolders::applicationSupport() + u'/' + id + QStringLiteral("/CacheTrimmed")};
+    return {webFolder, Platform::UserFolders::applicationSupport() + u'/' + id + QStringLiteral("/CacheTrimmed")};
 }
 
 bool shouldTrim(const std::optional<QDateTime> &lastTrim, const QDateTime &now, qint64 sizeBytes, qint64 cap)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,9 @@ namespace CacheTrim {
 
 inline constexpr qint64 cap = 41'943'040; // 40 MiB
 inline constexpr double every = 86'400;   // seconds between two trims
+// The kinds of website data a trim removes: the disk cache only.
+inline const QString diskCache = QStringLiteral("WKWebsiteDataTypeDiskCache");
+inline const QSet<QString> types{diskCache};
 
 // What the trimmer needs of the made app's web view.
 class View
@@ -26,12 +30,14 @@ public:
     // False for a private, in-memory data store.
     [[nodiscard]] virtual bool isPersistent() const = 0;
     [[nodiscard]] virtual bool isLoading() const = 0;
+    // Asks the store to remove all its data of these kinds; `done` is called
+    // once, on the GUI thread, when it has.
+    virtual void removeData(const QSet<QString> &types, std::function<void()> done) = 0;
 };
 
 struct Places
 {
     QString webFolder; // measured before and after a trim
-    QString diskCache; // the only folder a trim removes, inside webFolder
     QString marker;    // empty file whose modification time is the last trim
 
     bool operator==(const Places &) const = default;

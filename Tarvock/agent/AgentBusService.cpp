@@ -6,14 +6,23 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace Tarvock {
+
+namespace {
+
+// Callers checked at once; more wait for a free thread.
+constexpr int checkThreads = 4;
+
+} // namespace
 
 AgentBusService::AgentBusService(AgentSessions &sessions, CallerCheck check, QObject *parent)
     : QObject(parent)
     , m_sessions(sessions)
     , m_check(std::move(check))
 {
+    m_checks.setMaxThreadCount(checkThreads);
     m_watcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     connect(&m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this](const QString &name) {
         m_watcher.removeWatchedService(name);
@@ -21,53 +30,86 @@ AgentBusService::AgentBusService(AgentSessions &sessions, CallerCheck check, QOb
     });
 }
 
-std::optional<SiteAppCore::PasskeyAllowList::Row> AgentBusService::checkedCaller()
+void AgentBusService::whenChecked(Checked then)
 {
-    const QDBusReply<uint> pid = connection().interface()->servicePid(message().service());
-    const qint64 process = pid.isValid() ? qint64(pid.value()) : -1;
-    std::optional<SiteAppCore::PasskeyAllowList::Row> row;
-    if (process > 0)
-        row = m_check(process);
-    if (!row) {
-        Platform::Log::process(
-            QStringLiteral("Tarvock passkeys: refused process %1, not an app Tarvock signed").arg(process));
-        if (!message().isReplyRequired())
-            return std::nullopt;
-        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("not an app Tarvock signed"));
+    if (message().isReplyRequired())
+        setDelayedReply(true);
+    m_bus = connection();
+    const QString sender = message().service();
+    QList<Pending> &queue = m_queues[sender];
+    queue.append({message(), std::move(then)});
+    if (queue.size() == 1)
+        checkNext(sender);
+}
+
+void AgentBusService::checkNext(const QString &sender)
+{
+    // The bus daemon is asked from the worker too: a blocking call on this
+    // thread would let later calls in ahead of this one.
+    QtConcurrent::run(&m_checks, [bus = m_bus, check = m_check, sender] {
+        Verdict verdict;
+        const QDBusReply<uint> pid = bus.interface()->servicePid(sender);
+        if (pid.isValid())
+            verdict.pid = qint64(pid.value());
+        if (verdict.pid > 0)
+            verdict.row = check(verdict.pid);
+        verdict.present = bus.interface()->isServiceRegistered(sender);
+        return verdict;
+    }).then(this, [this, sender](const Verdict &verdict) {
+        QList<Pending> &queue = m_queues[sender];
+        const Pending pending = queue.takeFirst();
+        if (queue.isEmpty())
+            m_queues.remove(sender);
+        else
+            checkNext(sender);
+        finish(pending, verdict);
+    });
+}
+
+void AgentBusService::finish(const Pending &pending, const Verdict &verdict)
+{
+    // A caller that left while it was checked has no one to answer.
+    if (!verdict.present)
+        return;
+    if (verdict.row) {
+        pending.then(pending.call, *verdict.row);
+        return;
     }
-    return row;
+    Platform::Log::process(
+        QStringLiteral("Tarvock passkeys: refused process %1, not an app Tarvock signed").arg(verdict.pid));
+    if (pending.call.isReplyRequired())
+        m_bus.send(pending.call.createErrorReply(QDBusError::AccessDenied, QStringLiteral("not an app Tarvock signed")));
 }
 
 bool AgentBusService::ping()
 {
-    if (!checkedCaller())
-        return false;
-    return m_sessions.ping();
+    whenChecked([this](const QDBusMessage &call, const SiteAppCore::PasskeyAllowList::Row &) {
+        m_bus.send(call.createReply(m_sessions.ping()));
+    });
+    return false;
 }
 
 QByteArray AgentBusService::perform(const QByteArray &request)
 {
-    const std::optional<SiteAppCore::PasskeyAllowList::Row> row = checkedCaller();
-    if (!row)
-        return {};
-    const QString caller = message().service();
-    setDelayedReply(true);
-    m_watcher.setConnection(connection());
-    m_watcher.addWatchedService(caller);
-    const QDBusMessage call = message();
-    QDBusConnection bus = connection();
-    m_sessions.perform({caller, *row}, request, [this, call, bus, caller](const QByteArray &reply) mutable {
-        if (m_sessions.current() != caller)
-            m_watcher.removeWatchedService(caller);
-        bus.send(call.createReply(QVariant::fromValue(reply)));
+    whenChecked([this, request](const QDBusMessage &call, const SiteAppCore::PasskeyAllowList::Row &row) {
+        const QString caller = call.service();
+        m_watcher.setConnection(m_bus);
+        m_watcher.addWatchedService(caller);
+        QDBusConnection bus = m_bus;
+        m_sessions.perform({caller, row}, request, [this, call, bus, caller](const QByteArray &reply) mutable {
+            if (m_sessions.current() != caller)
+                m_watcher.removeWatchedService(caller);
+            bus.send(call.createReply(QVariant::fromValue(reply)));
+        });
     });
     return {};
 }
 
 void AgentBusService::cancel()
 {
-    if (checkedCaller())
-        m_sessions.cancel(message().service());
+    whenChecked([this](const QDBusMessage &call, const SiteAppCore::PasskeyAllowList::Row &) {
+        m_sessions.cancel(call.service());
+    });
 }
 
 } // namespace Tarvock

@@ -1,11 +1,14 @@
 #include "Tarvock/agent/CheckedSeals.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QMutexLocker>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Tarvock {
 
@@ -26,7 +29,18 @@ void appendStat(QByteArray &out, const QString &path)
     out.append(reinterpret_cast<const char *>(fields), sizeof fields);
 }
 
+QByteArray digestOf(const QString &bundle)
+{
+    return QCryptographicHash::hash(CheckedSeals::fingerprint(bundle), QCryptographicHash::Sha256);
+}
+
 } // namespace
+
+CheckedSeals::CheckedSeals(qsizetype capacity, Hash hash)
+    : m_capacity(std::max<qsizetype>(capacity, 1))
+    , m_hash(std::move(hash))
+{
+}
 
 QByteArray CheckedSeals::fingerprint(const QString &bundle)
 {
@@ -46,20 +60,42 @@ QByteArray CheckedSeals::fingerprint(const QString &bundle)
     return out;
 }
 
+std::optional<Platform::Seal::Info> CheckedSeals::liveHash(const QString &bundle)
+{
+    if (Platform::Seal::problem(bundle))
+        return std::nullopt;
+    return Platform::Seal::read(bundle);
+}
+
 std::optional<Platform::Seal::Info> CheckedSeals::check(const QString &bundle)
 {
-    const QByteArray now = fingerprint(bundle);
-    const auto found = m_entries.constFind(bundle);
-    if (found != m_entries.constEnd() && found->fingerprint == now)
-        return found->seal;
-    std::optional<Platform::Seal::Info> seal;
-    if (!Platform::Seal::problem(bundle))
-        seal = Platform::Seal::read(bundle);
+    const QByteArray now = digestOf(bundle);
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto found = m_entries.constFind(bundle);
+        if (found != m_entries.constEnd() && found->digest == now) {
+            m_recent.removeOne(bundle);
+            m_recent.append(bundle);
+            return found->seal;
+        }
+    }
+    const std::optional<Platform::Seal::Info> seal = m_hash(bundle);
     // The bundle must not have changed while it was hashed.
-    if (fingerprint(bundle) != now)
+    if (digestOf(bundle) != now)
         return std::nullopt;
+    const QMutexLocker lock(&m_mutex);
+    m_recent.removeOne(bundle);
+    while (m_recent.size() >= m_capacity)
+        m_entries.remove(m_recent.takeFirst());
+    m_recent.append(bundle);
     m_entries.insert(bundle, {now, seal});
     return seal;
+}
+
+qsizetype CheckedSeals::size() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_entries.size();
 }
 
 } // namespace Tarvock

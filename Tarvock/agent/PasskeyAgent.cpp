@@ -2,6 +2,7 @@
 
 #include "Platform/LaunchAgent.h"
 #include "Platform/Processes.h"
+#include "Platform/Seal.h"
 #include "Platform/UserFolders.h"
 #include "SiteAppCore/passkeys/PasskeyAgent.h"
 #include "SiteAppCore/passkeys/PasskeyAgentXPC.h"
@@ -19,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +48,33 @@ bool sameFile(const QString &a, const QString &b)
         && first.st_ino == second.st_ino;
 }
 
+// The bundle whose executable the process runs, when the process runs the
+// very file on disk; empty otherwise.
+QString bundleOfProcess(qint64 pid)
+{
+    const QString link = QStringLiteral("/proc/%1/exe").arg(pid);
+    const QString executable = QFile::symLinkTarget(link);
+    // A replaced or removed executable no longer answers for the bundle on disk.
+    if (executable.isEmpty() || executable.endsWith(QLatin1String(" (deleted)")) || !sameFile(link, executable))
+        return {};
+    return Platform::Processes::bundleOfExecutable(executable);
+}
+
+// The checks of this process's callers.
+CheckedSeals &sharedSeals()
+{
+    static CheckedSeals seals;
+    return seals;
+}
+
+std::optional<Signature> signatureOf(const QString &bundle, CheckedSeals &seals)
+{
+    const std::optional<Platform::Seal::Info> seal = seals.check(bundle);
+    if (!seal || seal->identifier.isEmpty() || seal->cdhash.isEmpty())
+        return std::nullopt;
+    return Signature{seal->identifier, hexBytes(seal->cdhash)};
+}
+
 int run(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -59,10 +88,9 @@ int run(int argc, char **argv)
     SystemPasskeys performer(std::make_shared<UsbSecurityKeys>(), new PromptProcess);
     AgentSessions sessions(performer, gate);
     AgentBusService service(sessions, [&list](qint64 pid) -> std::optional<SiteAppCore::PasskeyAllowList::Row> {
-        const std::optional<Signature> signature = callerSignature(pid);
-        if (!signature || !list)
+        if (!list)
             return std::nullopt;
-        return list->row(signature->identifier, signature->cdhash);
+        return callerRow(pid, *list, sharedSeals());
     });
     if (!bus.registerObject(SiteAppCore::PasskeyAgentXPC::objectPath(), &service,
                             QDBusConnection::ExportAllSlots)
@@ -119,20 +147,30 @@ bool hasBrowserPasskeyEntitlement()
 
 std::optional<Signature> callerSignature(qint64 pid)
 {
-    const QString link = QStringLiteral("/proc/%1/exe").arg(pid);
-    const QString executable = QFile::symLinkTarget(link);
-    // A replaced or removed executable no longer answers for the bundle on disk.
-    if (executable.isEmpty() || executable.endsWith(QLatin1String(" (deleted)")) || !sameFile(link, executable))
-        return std::nullopt;
-    const QString bundle = Platform::Processes::bundleOfExecutable(executable);
+    const QString bundle = bundleOfProcess(pid);
     if (bundle.isEmpty())
         return std::nullopt;
-    // Callers are checked on the GUI thread only.
-    static CheckedSeals seals;
-    const std::optional<Platform::Seal::Info> seal = seals.check(bundle);
-    if (!seal || seal->identifier.isEmpty() || seal->cdhash.isEmpty())
+    return signatureOf(bundle, sharedSeals());
+}
+
+std::optional<SiteAppCore::PasskeyAllowList::Row>
+callerRow(qint64 pid, const SiteAppCore::PasskeyAllowList &list, CheckedSeals &seals)
+{
+    const QString bundle = bundleOfProcess(pid);
+    if (bundle.isEmpty())
         return std::nullopt;
-    return Signature{seal->identifier, hexBytes(seal->cdhash)};
+    // Only a bundle whose seal names an identifier with a row is worth hashing.
+    const std::optional<QString> identifier = Platform::Seal::identifier(bundle);
+    if (!identifier)
+        return std::nullopt;
+    const QList<SiteAppCore::PasskeyAllowList::Row> rows = list.rows();
+    if (std::none_of(rows.cbegin(), rows.cend(),
+                     [&identifier](const SiteAppCore::PasskeyAllowList::Row &row) { return row.bundleId == *identifier; }))
+        return std::nullopt;
+    const std::optional<Signature> signature = signatureOf(bundle, seals);
+    if (!signature)
+        return std::nullopt;
+    return list.row(signature->identifier, signature->cdhash);
 }
 
 QString hexBytes(const QByteArray &bytes)

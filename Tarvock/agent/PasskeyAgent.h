@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SiteAppCore/passkeys/PasskeyAllowList.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,6 +9,10 @@
 
 namespace Platform {
 class LaunchAgent;
+}
+
+namespace Tarvock {
+class CheckedSeals;
 }
 
 namespace Tarvock::PasskeyAgent {
@@ -38,6 +44,11 @@ struct Signature
 // The seal of the bundle whose executable the process runs, when that seal
 // holds and the process runs the very file on disk; absent otherwise.
 [[nodiscard]] std::optional<Signature> callerSignature(qint64 pid);
+// The allow-list row of the process: the row of its seal's identifier whose
+// cdhash its bundle has now. A process whose identifier has no row is refused
+// before any file of its bundle is hashed. Safe to call from any thread.
+[[nodiscard]] std::optional<SiteAppCore::PasskeyAllowList::Row>
+callerRow(qint64 pid, const SiteAppCore::PasskeyAllowList &list, CheckedSeals &seals);
 // Two lower-case hexadecimal digits per byte.
 [[nodiscard]] QString hexBytes(const QByteArray &bytes);
 

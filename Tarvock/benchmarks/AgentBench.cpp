@@ -1,18 +1,23 @@
 // The passkey agent as a made app meets it: a ping round trip through the
 // session bus, and the idle agent's resident memory. The benchmark runs on a
 // bus of its own and calls from a sealed copy of itself with an allow-list row.
+// Also the check of a caller with a large bundle and no row, which must not
+// grow with the bundle.
 #include "Tarvock/tests/agent/PrivateBus.h"
 
 #include "Platform/PropertyList.h"
 #include "Platform/Seal.h"
 #include "SiteAppCore/passkeys/PasskeyAgent.h"
+#include "SiteAppCore/files/DiskFiles.h"
 #include "SiteAppCore/passkeys/PasskeyAgentXPC.h"
+#include "Tarvock/agent/CheckedSeals.h"
 #include "Tarvock/agent/PasskeyAgent.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +86,39 @@ void BM_IdleAgentResidentMemory(benchmark::State &state)
     state.counters["bar_MB"] = 25;
 }
 BENCHMARK(BM_IdleAgentResidentMemory)->Iterations(10);
+
+// A running made app of many files whose identifier has no row.
+void BM_UnlistedCallerCheck(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath(QStringLiteral("Large.app"));
+    writeFile(bundle + QStringLiteral("/Contents/Info.plist"),
+        Platform::PropertyList::toXml(QVariantMap{
+            {QStringLiteral("CFBundleExecutable"), QStringLiteral("sleep")},
+            {QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.example.large")}}));
+    for (int i = 0; i < state.range(0); ++i)
+        writeFile(bundle + QStringLiteral("/Contents/Resources/%1/%2.txt").arg(i / 500).arg(i), QByteArray::number(i));
+    const QString executable = bundle + QStringLiteral("/Contents/MacOS/sleep");
+    QDir().mkpath(QFileInfo(executable).path());
+    QFile::copy(QStringLiteral("/usr/bin/sleep"), executable);
+    QFile::setPermissions(executable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    (void)Platform::Seal::sign(bundle, {}, {}, false);
+    SiteAppCore::PasskeyAllowList list(std::make_shared<SiteAppCore::DiskFiles>(false),
+                                       dir.filePath(QStringLiteral("passkey-apps.json")), QByteArray(32, 'k'));
+    list.put({QStringLiteral("com.example.listed"), QStringLiteral("00"), dir.path(), QStringLiteral("https://mail.example.com"), {}, {}});
+    QProcess running;
+    running.start(executable, {QStringLiteral("60")});
+    if (!running.waitForStarted(5000)) {
+        state.SkipWithError("the caller did not start");
+        return;
+    }
+    CheckedSeals seals;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PasskeyAgent::callerRow(running.processId(), list, seals));
+    running.kill();
+    running.waitForFinished(5000);
+}
+BENCHMARK(BM_UnlistedCallerCheck)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Sets up the bus, the agent's service file and a sealed copy of this
 // program with its row, then runs the benchmarks in that copy.

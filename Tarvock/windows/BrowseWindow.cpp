@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -32,9 +34,17 @@ const QString frameKey = QStringLiteral("Tarvock Browse");
 constexpr QPoint cascadeStep(22, 22);
 // The engine's code for a load that was cancelled, also by the policy below.
 constexpr int abortedCode = -3;
+// The engine's code for a redirect it refused to follow to a scheme of this
+// machine's (file:, javascript:, data:): cancelled as the policy would.
+constexpr int unsafeRedirectCode = -311;
 
-// Decides every navigation: the page's own schemes load inside; a clicked
-// link of another scheme is handed to the system, never a local resource.
+// How long after a person's click or key press in the page a link may
+// still hand its address to the system.
+constexpr std::chrono::milliseconds gestureTime(1000);
+
+// Decides every navigation: the page's own schemes load inside; a link of
+// another scheme that a person activated is handed to the system, never a
+// local resource. Scripts, redirects and frames hand nothing over.
 class BrowsePage : public QWebEnginePage
 {
 public:
@@ -49,6 +59,10 @@ public:
     // the engine reports with the click that began it.
     bool navigating = false;
 
+    // A person clicked or pressed a key in the page. The engine reports a
+    // script's click() on a link as a link click too; only this tells them apart.
+    void noteInput() { m_gesture.setRemainingTime(gestureTime); }
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
@@ -60,14 +74,32 @@ protected:
                 navigating = true;
             return true;
         }
-        if (type == NavigationTypeLinkClicked && !navigating && !BrowseWindow::isLocal(scheme) && m_openOutside)
+        if (type == NavigationTypeLinkClicked && !navigating && !m_gesture.hasExpired()
+            && !BrowseWindow::isLocal(scheme) && m_openOutside) {
+            // One hand-off per gesture.
+            m_gesture = QDeadlineTimer();
             m_openOutside(url);
+        }
         return false;
     }
 
 private:
     std::function<void(const QUrl &)> m_openOutside;
+    QDeadlineTimer m_gesture; // expired until a person's input
 };
+
+// Input a person gives the page, as the window system delivers it.
+bool isPersonsInput(const QEvent *event)
+{
+    if (!event->spontaneous())
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
 
 QString escaped(QString text)
 {
@@ -92,6 +124,11 @@ BrowseWindow::BrowseWindow(const QUrl &url, HarbrixUI::MacCalls calls)
     m_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     m_view = new QWebEngineView;
     m_view->setPage(m_page);
+    // The engine's widget that takes the page's input comes and goes with
+    // the page's renderer; each one is watched for a person's input.
+    m_view->installEventFilter(this);
+    for (QObject *child : m_view->children())
+        child->installEventFilter(this);
     m_address = new QLineEdit;
 
     resize(1100, 760);
@@ -134,9 +171,12 @@ BrowseWindow::BrowseWindow(const QUrl &url, HarbrixUI::MacCalls calls)
         validateItems();
     });
     connect(m_page, &QWebEnginePage::loadingChanged, this, &BrowseWindow::loadingChanged);
-    // A link or script asking for a new window opens in this one.
-    connect(m_page, &QWebEnginePage::newWindowRequested, this,
-            [this](QWebEngineNewWindowRequest &request) { load(request.requestedUrl()); });
+    // A link asking for a new window opens in this one; a script or frame
+    // asking without a person's click is refused.
+    connect(m_page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
+        if (request.isUserInitiated())
+            load(request.requestedUrl());
+    });
 
     placeWindow();
     load(url);
@@ -278,7 +318,8 @@ void BrowseWindow::loadingChanged(const QWebEngineLoadingInfo &info)
         static_cast<BrowsePage *>(m_page)->navigating = false;
     // A server's own error page is shown as it is; cancelled loads show nothing.
     if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus
-        || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain || info.errorCode() == abortedCode)
+        || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain || info.errorCode() == abortedCode
+        || info.errorCode() == unsafeRedirectCode)
         return;
     m_view->setHtml(errorPage(info.errorString()), info.url());
 }
@@ -329,6 +370,10 @@ void BrowseWindow::resizeEvent(QResizeEvent *event)
 
 bool BrowseWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view && event->type() == QEvent::ChildAdded)
+        static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
+    else if (watched->parent() == m_view && isPersonsInput(event))
+        static_cast<BrowsePage *>(m_page)->noteInput();
     if (watched == m_address && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         const QUrl url = m_view->url();

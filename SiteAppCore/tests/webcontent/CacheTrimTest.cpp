@@ -20,9 +20,18 @@ class FakeView : public CacheTrim::View
 public:
     bool persistent = true;
     int loadingPasses = 0; // how many more looks see the page loading
+    QString diskCache;     // what the store removes when asked for its disk cache; none when empty
+    QList<QSet<QString>> removals;
 
     bool isPersistent() const override { return persistent; }
     bool isLoading() const override { return loadingPasses > 0; }
+    void removeData(const QSet<QString> &types, std::function<void()> done) override
+    {
+        removals.append(types);
+        if (types.contains(CacheTrim::diskCache) && !diskCache.isEmpty())
+            QDir(diskCache).removeRecursively();
+        done();
+    }
 };
 
 void writeFile(const QString &path, qsizetype bytes)
@@ -39,10 +48,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        places = {dir.filePath(QStringLiteral("cache/WebKit")), dir.filePath(QStringLiteral("cache/WebKit/NetworkCache")),
-                  dir.filePath(QStringLiteral("support/CacheTrimmed"))};
-        writeFile(places.diskCache + QStringLiteral("/Cache_Data/data_1"), 200'000);
-        writeFile(places.diskCache + QStringLiteral("/index"), 8'000);
+        places = {dir.filePath(QStringLiteral("cache/WebKit")), dir.filePath(QStringLiteral("support/CacheTrimmed"))};
+        writeFile(diskCache + QStringLiteral("/Cache_Data/data_1"), 200'000);
+        writeFile(diskCache + QStringLiteral("/index"), 8'000);
         writeFile(places.webFolder + QStringLiteral("/Cookies"), 8'000);
         writeFile(places.webFolder + QStringLiteral("/Local Storage/leveldb/000003.log"), 8'000);
     }
@@ -61,6 +69,7 @@ protected:
 
     QTemporaryDir dir;
     CacheTrim::Places places;
+    const QString diskCache = dir.filePath(QStringLiteral("cache/WebKit/NetworkCache"));
     const qint64 cap = 100'000;
     int pauses = 0;
     const QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(12, 0), Qt::UTC);
@@ -94,7 +103,7 @@ TEST(CacheTrim, PlacesAndSizes)
 {
     const CacheTrim::Places app = CacheTrim::places(QStringLiteral("com.example.app.mail"));
     EXPECT_TRUE(app.webFolder.endsWith(QStringLiteral("/com.example.app.mail/WebKit")));
-    EXPECT_TRUE(app.diskCache.startsWith(app.webFolder + u'/'));
+    EXPECT_EQ(CacheTrim::types, QSet<QString>{QStringLiteral("WKWebsiteDataTypeDiskCache")});
     EXPECT_TRUE(app.marker.endsWith(QStringLiteral("/com.example.app.mail/CacheTrimmed")));
     EXPECT_TRUE(CacheTrim::places(QString()).webFolder.endsWith(QStringLiteral("/tarvock-app/WebKit")));
     EXPECT_TRUE(CacheTrim::places(QString()).marker.endsWith(QStringLiteral("/tarvock-app/CacheTrimmed")));
@@ -113,6 +122,7 @@ TEST(CacheTrim, PlacesAndSizes)
 TEST_F(CacheTrimRun, TrimsOnlyTheDiskCacheAndMarksTheTime)
 {
     FakeView view;
+    view.diskCache = diskCache;
     view.loadingPasses = 3;
     const std::optional<Result> result = runWith(view, now);
     ASSERT_TRUE(result);
@@ -120,19 +130,36 @@ TEST_F(CacheTrimRun, TrimsOnlyTheDiskCacheAndMarksTheTime)
     EXPECT_GT(result->before, cap);
     EXPECT_LT(result->after, 50'000);
     EXPECT_EQ(pauses, 3);
-    EXPECT_FALSE(QFileInfo::exists(places.diskCache));
+    EXPECT_EQ(view.removals, QList<QSet<QString>>{CacheTrim::types});
+    EXPECT_FALSE(QFileInfo::exists(diskCache));
     EXPECT_TRUE(QFileInfo::exists(places.webFolder + QStringLiteral("/Cookies")));
     EXPECT_TRUE(QFileInfo::exists(places.webFolder + QStringLiteral("/Local Storage/leveldb/000003.log")));
     ASSERT_TRUE(QFileInfo::exists(places.marker));
     EXPECT_EQ(QFileInfo(places.marker).size(), 0);
 
     // Within a day the cache may grow again without a trim.
-    writeFile(places.diskCache + QStringLiteral("/index"), 300'000);
+    writeFile(diskCache + QStringLiteral("/index"), 300'000);
     const std::optional<Result> again = runWith(view, QDateTime::currentDateTimeUtc().addSecs(3'600));
     ASSERT_TRUE(again);
     EXPECT_EQ(again, (Result{again->before, again->before, false}));
     EXPECT_GT(again->before, cap);
-    EXPECT_TRUE(QFileInfo::exists(places.diskCache + QStringLiteral("/index")));
+    EXPECT_EQ(view.removals.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(diskCache + QStringLiteral("/index")));
+}
+
+// The store's files are the store's: a live engine keeps them open and
+// indexed, so the trim asks the store to remove its disk cache and deletes
+// nothing itself, nor anything a link there leads to.
+TEST_F(CacheTrimRun, LeavesTheStoresFilesToTheStore)
+{
+    writeFile(dir.filePath(QStringLiteral("elsewhere/keep")), 1'000);
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), diskCache + QStringLiteral("/link")));
+    FakeView view;
+    ASSERT_TRUE(runWith(view, now).value_or(Result()).trimmed);
+    EXPECT_EQ(view.removals, QList<QSet<QString>>{CacheTrim::types});
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere/keep"))));
+    EXPECT_TRUE(QFileInfo::exists(diskCache + QStringLiteral("/index")));
+    EXPECT_TRUE(QFileInfo::exists(diskCache + QStringLiteral("/Cache_Data/data_1")));
 }
 
 TEST_F(CacheTrimRun, APageThatKeepsLoadingIsLeftAlone)
@@ -143,7 +170,8 @@ TEST_F(CacheTrimRun, APageThatKeepsLoadingIsLeftAlone)
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, (Result{result->before, result->before, false}));
     EXPECT_EQ(pauses, 30);
-    EXPECT_TRUE(QFileInfo::exists(places.diskCache + QStringLiteral("/index")));
+    EXPECT_TRUE(view.removals.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(diskCache + QStringLiteral("/index")));
     EXPECT_FALSE(QFileInfo::exists(places.marker));
 }
 
@@ -152,7 +180,8 @@ TEST_F(CacheTrimRun, APrivateStoreIsNotTouched)
     FakeView view;
     view.persistent = false;
     EXPECT_EQ(runWith(view, now), std::nullopt);
-    EXPECT_TRUE(QFileInfo::exists(places.diskCache + QStringLiteral("/index")));
+    EXPECT_TRUE(view.removals.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(diskCache + QStringLiteral("/index")));
     EXPECT_FALSE(QFileInfo::exists(places.marker));
 }
 
@@ -162,24 +191,4 @@ TEST_F(CacheTrimRun, SmallOrMissingFoldersAreNotTrimmed)
     places.webFolder = dir.filePath(QStringLiteral("nothing/WebKit"));
     EXPECT_EQ(runWith(view, now), (Result{0, 0, false}));
     EXPECT_FALSE(QFileInfo::exists(places.marker));
-}
-
-TEST_F(CacheTrimRun, NeverFollowsALinkOutOfTheDiskCache)
-{
-    writeFile(dir.filePath(QStringLiteral("elsewhere/keep")), 1'000);
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), places.diskCache + QStringLiteral("/link")));
-    FakeView view;
-    ASSERT_TRUE(runWith(view, now).value_or(Result()).trimmed);
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere/keep"))));
-
-    // A disk cache that is itself a link goes as a link.
-    writeFile(dir.filePath(QStringLiteral("other/WebKit/big")), 200'000);
-    writeFile(dir.filePath(QStringLiteral("target/keep")), 1'000);
-    places.webFolder = dir.filePath(QStringLiteral("other/WebKit"));
-    places.diskCache = dir.filePath(QStringLiteral("other/WebKit/NetworkCache"));
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("target")), places.diskCache));
-    QFile::remove(places.marker);
-    ASSERT_TRUE(runWith(view, now).value_or(Result()).trimmed);
-    EXPECT_FALSE(QFileInfo(places.diskCache).isSymLink());
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("target/keep"))));
 }

@@ -5,7 +5,9 @@
 #include "Platform/Seal.h"
 #include "Platform/UserFolders.h"
 #include "SiteAppCore/passkeys/PasskeyAgent.h"
+#include "SiteAppCore/files/DiskFiles.h"
 #include "SiteAppCore/passkeys/PasskeyAgentXPC.h"
+#include "Tarvock/agent/CheckedSeals.h"
 #include "Tarvock/agent/PasskeyAgent.h"
 
 #include <QCoreApplication>
@@ -272,4 +274,81 @@ TEST(AgentProcess, CallerSignatureNeedsARunningSealedBundle)
     EXPECT_FALSE(PasskeyAgent::callerSignature(QCoreApplication::applicationPid()).has_value());
     EXPECT_FALSE(PasskeyAgent::callerSignature(999999999).has_value());
     EXPECT_EQ(PasskeyAgent::hexBytes(QByteArray::fromHex("00ff10")), QStringLiteral("00ff10"));
+}
+
+// A caller is looked up by its seal's identifier first: one with no row
+// costs no hashing of its files, whatever its size.
+TEST(AgentProcess, CallersWithoutARowAreRefusedBeforeTheirFilesAreHashed)
+{
+    QTemporaryDir dir;
+    const QString listed = makeCaller(dir.filePath(QStringLiteral("a")), QStringLiteral("Listed"), QStringLiteral("/usr/bin/sleep"));
+    const QString unlisted = makeCaller(dir.filePath(QStringLiteral("b")), QStringLiteral("Unlisted"), QStringLiteral("/usr/bin/sleep"));
+    const Platform::Seal::Info seal = Platform::Seal::sign(listed, {}, {}, false);
+    (void)Platform::Seal::sign(unlisted, {}, {}, false);
+    SiteAppCore::PasskeyAllowList list(std::make_shared<SiteAppCore::DiskFiles>(false),
+                                       dir.filePath(QStringLiteral("passkey-apps.json")), QByteArray(32, 'k'));
+    list.put({seal.identifier, PasskeyAgent::hexBytes(seal.cdhash), listed, home, {}, {}});
+
+    QStringList hashed;
+    CheckedSeals seals(4, [&hashed](const QString &bundle) {
+        hashed.append(bundle);
+        return CheckedSeals::liveHash(bundle);
+    });
+    QProcess listedRun;
+    QProcess unlistedRun;
+    listedRun.start(executableOf(listed), {QStringLiteral("30")});
+    unlistedRun.start(executableOf(unlisted), {QStringLiteral("30")});
+    ASSERT_TRUE(listedRun.waitForStarted(5000));
+    ASSERT_TRUE(unlistedRun.waitForStarted(5000));
+
+    EXPECT_EQ(PasskeyAgent::callerRow(unlistedRun.processId(), list, seals), std::nullopt);
+    EXPECT_EQ(hashed, QStringList());
+    EXPECT_EQ(seals.size(), 0);
+
+    const std::optional<SiteAppCore::PasskeyAllowList::Row> row = PasskeyAgent::callerRow(listedRun.processId(), list, seals);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->bundle, listed);
+    EXPECT_EQ(hashed, QStringList{listed});
+    ASSERT_TRUE(PasskeyAgent::callerRow(listedRun.processId(), list, seals).has_value());
+    EXPECT_EQ(hashed, QStringList{listed}) << "an unchanged bundle is hashed once";
+
+    // Other code that claims a listed identifier is hashed, and refused.
+    put(unlisted + QStringLiteral("/Contents/Info.plist"),
+        Platform::PropertyList::toXml(QVariantMap{{QStringLiteral("CFBundleExecutable"), QStringLiteral("dbus-send")},
+                                                  {QStringLiteral("CFBundleIdentifier"), seal.identifier}}));
+    put(unlisted + QStringLiteral("/Contents/Resources/seed.json"), R"({"other":true})");
+    (void)Platform::Seal::sign(unlisted, {}, {}, true);
+    EXPECT_EQ(PasskeyAgent::callerRow(unlistedRun.processId(), list, seals), std::nullopt);
+    EXPECT_EQ(hashed, (QStringList{listed, unlisted}));
+
+    listedRun.kill();
+    unlistedRun.kill();
+    listedRun.waitForFinished(5000);
+    unlistedRun.waitForFinished(5000);
+}
+
+// Only the most recently checked bundles are kept; one that fell out is hashed again.
+TEST(CheckedSeals, KeepsOnlyTheLatestBundles)
+{
+    QTemporaryDir dir;
+    QStringList bundles;
+    for (int i = 0; i < 4; ++i) {
+        bundles.append(makeCaller(dir.filePath(QString::number(i)), QStringLiteral("App"), QStringLiteral("/usr/bin/true")));
+        (void)Platform::Seal::sign(bundles.last(), {}, {}, false);
+    }
+    QStringList hashed;
+    CheckedSeals seals(2, [&hashed](const QString &bundle) {
+        hashed.append(bundle);
+        return CheckedSeals::liveHash(bundle);
+    });
+    for (const QString &bundle : bundles)
+        EXPECT_TRUE(seals.check(bundle).has_value()) << bundle.toStdString();
+    EXPECT_EQ(seals.size(), 2);
+    EXPECT_TRUE(seals.check(bundles.at(3)).has_value());
+    EXPECT_TRUE(seals.check(bundles.at(2)).has_value());
+    EXPECT_EQ(hashed, bundles);
+    EXPECT_TRUE(seals.check(bundles.at(0)).has_value());
+    EXPECT_EQ(hashed.size(), 5);
+    EXPECT_EQ(hashed.last(), bundles.at(0));
+    EXPECT_EQ(seals.size(), 2);
 }

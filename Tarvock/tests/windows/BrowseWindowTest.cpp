@@ -1,9 +1,12 @@
 #include "Tarvock/windows/BrowseWindow.h"
 
 #include "LoopbackServer.h"
+#include "QtPrinters.h"
 #include "HarbrixUI/tests/RecordingCalls.h"
+#include "HarbrixUI/tests/XServer.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -45,6 +48,26 @@ bool loaded(BrowseWindow &window, const QUrl &url)
                            15000);
 }
 
+// The middle of a page element, on the screen.
+QPoint screenPointOf(BrowseWindow &window, const QString &id)
+{
+    const QVariantList box = run(window, QStringLiteral("(r => [r.x + r.width / 2, r.y + r.height / 2])"
+                                                         "(document.getElementById('%1').getBoundingClientRect())")
+                                             .arg(id))
+                                 .toList();
+    if (box.size() != 2)
+        return {};
+    return window.view()->mapToGlobal(QPoint(box.at(0).toInt(), box.at(1).toInt()));
+}
+
+// Runs xdotool on this process's display.
+bool xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
 // Each test's windows open and close within it.
 struct Browse : ::testing::Test
 {
@@ -84,30 +107,57 @@ TEST_F(Browse, LinksOfThePageSchemesOpenInside)
     EXPECT_TRUE(recording.opened.isEmpty());
 }
 
-TEST_F(Browse, MailLinksGoToTheSystemAndLocalFilesNowhere)
+// A page's scripts reach nothing outside: a script's click on a link, a
+// location change after a timer, a local file, and a window asked for
+// without a person's click.
+TEST_F(Browse, ScriptsHandNothingToTheSystem)
 {
-    server.page("/", "<a id=file href=\"file:///etc/passwd\">f</a><a id=mail href=\"mailto:a@b.example\">m</a>");
+    server.page("/", "<a id=mail href=\"mailto:a@b.example\">m</a><a id=file href=\"file:///etc/passwd\">f</a>"
+                     "<a id=blank target=_blank href=\"tel:123\">t</a>");
     BrowseWindow *window = open(server.url());
     ASSERT_TRUE(loaded(*window, server.url()));
 
-    run(*window, QStringLiteral("document.getElementById('file').click()"));
     run(*window, QStringLiteral("document.getElementById('mail').click()"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recording.opened.isEmpty(); }, 5000));
-    QTest::qWait(200);
-    EXPECT_EQ(recording.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:a@b.example"))});
+    run(*window, QStringLiteral("document.getElementById('file').click()"));
+    run(*window, QStringLiteral("document.getElementById('blank').click()"));
+    run(*window, QStringLiteral("setTimeout(() => { location.href = 'mailto:timer@b.example' }, 10); true"));
+    run(*window, QStringLiteral("setTimeout(() => { window.open('sms:123') }, 10); true"));
+    QTest::qWait(1000);
+    EXPECT_EQ(recording.opened, QList<QUrl>());
     EXPECT_EQ(window->view()->url(), server.url());
+}
+
+TEST_F(Browse, AFrameOfAnotherOriginCannotReplaceThePage)
+{
+    LoopbackServer other;
+    server.page("/", "<p>home</p><iframe src=\"" + other.url(QStringLiteral("/frame")).toEncoded() + "\"></iframe>");
+    const QByteArray taken = server.url(QStringLiteral("/taken")).toEncoded();
+    other.page("/frame", "<script>window.open('" + taken + "')</script>");
+    server.page("/taken", "<p>taken</p>");
+    BrowseWindow *window = open(server.url());
+    ASSERT_TRUE(loaded(*window, server.url()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.targets().contains("/frame"); }, 5000));
+    QTest::qWait(1000);
+    EXPECT_EQ(window->view()->url(), server.url());
+    EXPECT_FALSE(server.targets().contains("/taken"));
 }
 
 TEST_F(Browse, RedirectsToOtherSchemesAreOnlyCancelled)
 {
-    server.redirect("/away", QUrl(QStringLiteral("mailto:a@b.example")));
-    server.page("/", "<a id=away href=\"/away\">a</a>");
+    server.redirect("/mail", QUrl(QStringLiteral("mailto:a@b.example")));
+    server.redirect("/file", QUrl(QStringLiteral("file:///etc/passwd")));
+    server.redirect("/script", QUrl(QStringLiteral("javascript:document.title='run'")));
+    server.page("/", "<title>Home</title><p>home</p>");
     BrowseWindow *window = open(server.url());
     ASSERT_TRUE(loaded(*window, server.url()));
-    run(*window, QStringLiteral("document.getElementById('away').click()"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.targets().contains("/away"); }, 5000));
-    QTest::qWait(300);
+    for (const QByteArray target : {"/mail", "/file", "/script"}) {
+        run(*window, QStringLiteral("location.href = '%1'").arg(QString::fromLatin1(target)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.targets().contains(target); }, 5000)) << target.constData();
+        QTest::qWait(500);
+        EXPECT_EQ(textOf(*window), QStringLiteral("home")) << target.constData();
+    }
     EXPECT_TRUE(recording.opened.isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Home"));
 }
 
 TEST_F(Browse, AFailedLoadShowsTheErrorPage)
@@ -180,3 +230,67 @@ TEST_F(Browse, NewWindowsCascadeFromTheLastOpenOne)
 }
 
 } // namespace
+
+namespace {
+
+// Runs in a child on a virtual X server (below): the page's links meet a
+// person's clicks and keys as the window system delivers them.
+struct BrowseInputHelper : Browse
+{
+};
+
+} // namespace
+
+TEST_F(BrowseInputHelper, DISABLED_APersonsClickOrKeyHandsALinkToTheSystem)
+{
+    server.page("/", "<style>a { display: block; width: 300px; height: 60px }</style>"
+                     "<a id=mail href=\"mailto:a@b.example\">mail</a><a id=call href=\"tel:123\">call</a>");
+    BrowseWindow *window = open(server.url());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(loaded(*window, server.url()));
+
+    // The same link clicked by a script goes nowhere.
+    run(*window, QStringLiteral("document.getElementById('mail').click()"));
+    QTest::qWait(500);
+    EXPECT_EQ(recording.opened, QList<QUrl>());
+
+    const QPoint mail = screenPointOf(*window, QStringLiteral("mail"));
+    ASSERT_FALSE(mail.isNull());
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(mail.x()),
+                         QString::number(mail.y())}));
+    QTest::qWait(150);
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !recording.opened.isEmpty(); }, 5000));
+    EXPECT_EQ(recording.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:a@b.example"))});
+    EXPECT_EQ(window->view()->url(), server.url());
+
+    // Return on a focused link, a while after the click.
+    QTest::qWait(1500);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->view()->setFocus();
+    run(*window, QStringLiteral("document.getElementById('call').focus()"));
+    QTest::qWait(150);
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recording.opened.size() == 2; }, 5000));
+    EXPECT_EQ(recording.opened.value(1), QUrl(QStringLiteral("tel:123")));
+}
+
+TEST(BrowseInput, APersonsClickOrKeyHandsALinkToTheSystem)
+{
+    XServer x;
+    if (x.display().isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.display()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=BrowseInputHelper.*"), QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+}
