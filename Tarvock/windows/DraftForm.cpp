@@ -4,6 +4,7 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/AppPlace.h"
@@ -99,7 +100,9 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     column->addWidget(m_scroll, 1);
 
     column->addSpacing(int(Space::xl));
-    column->addWidget(m_foot);
+    // The footer reaches into the margins around it, so its buttons' glows show whole.
+    const int room = int(Space::l);
+    addWithRoom(column, m_foot, QMargins(room, room, room, room));
 
     for (auto changed : {&TarvockModel::draftChanged, &TarvockModel::editingChanged,
                          &TarvockModel::makeProblemChanged})
