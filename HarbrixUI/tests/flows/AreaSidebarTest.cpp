@@ -231,3 +231,25 @@ TEST(AreaSidebar, ReportsTheNewFrameWhenTilesMoveSoAFlightAimsThere)
         }
     }
 }
+
+TEST(AreaSidebar, TheSelectedTilesShadowIsDrawnWhole)
+{
+    // The same column with the first tile picked and not: its shadow shows
+    // beside and under the 40 by 32 tile.
+    QImage images[2];
+    QRect icon;
+    for (const bool picked : {false, true}) {
+        KitStage stage(Appearance::dark, {120, 200});
+        Binding<QString> selection(picked ? area(0).id : QString());
+        auto *sidebar = stage.place(new AreaSidebar(areas(2), &selection), QRect(0, 0, 72, 200));
+        QCoreApplication::processEvents();
+        QWidget *tile = sidebar->tileOf(area(0).id)->iconTile();
+        icon = QRect(tile->mapTo(&stage.root, QPoint()), tile->size());
+        images[picked] = stage.render();
+    }
+    const QPoint around[] = {{icon.left() - 3, icon.center().y()},
+                             {icon.right() + 3, icon.center().y()},
+                             {icon.center().x(), icon.bottom() + 4}};
+    for (const QPoint &point : around)
+        EXPECT_NE(images[0].pixel(point), images[1].pixel(point)) << point.x() << "," << point.y();
+}
