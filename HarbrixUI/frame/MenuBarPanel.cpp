@@ -139,7 +139,8 @@ void MenuBarPanel::show()
         x = icon->left() + icon->width() / 2 - size.width() / 2;
         const int below = icon->bottom() + 1 + belowIcon;
         const int above = icon->top() - belowIcon;
-        // Below unless only above has room, as with a tray at the screen's bottom.
+        // Below while it fits; above when only above fits, as with a tray at the
+        // screen's bottom, or when neither fits and above has more room.
         const bool roomBelow = below + size.height() <= visible.bottom() + 1;
         const bool roomAbove = above - size.height() >= visible.top();
         m_above = !roomBelow && (roomAbove || above - visible.top() > visible.bottom() + 1 - below);
