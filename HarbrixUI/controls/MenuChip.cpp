@@ -2,6 +2,7 @@
 
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/MenuPalette.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/look/Tokens.h"
@@ -78,6 +79,7 @@ QString MenuChip::selectedLabel() const
 QMenu *MenuChip::makeMenu(QWidget *parent) const
 {
     auto *menu = new QMenu(parent);
+    MenuPalette::follow(menu);
     // An empty first section leaves its divider at the top, which Qt would
     // drop; a little room above keeps it apart from the menu's frame.
     menu->setSeparatorsCollapsible(false);

@@ -6,6 +6,7 @@
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/motion/Motion.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/motion/Transition.h"
@@ -23,6 +24,34 @@ namespace {
 
 constexpr qreal cornerRadius = 5;
 constexpr qreal checkSide = 10;
+constexpr qreal ringGap = 1.5;
+constexpr qreal ringWidth = 1.5;
+
+// The box of a widget `size` big: centred, or at the leading edge beside a label.
+QRectF boxIn(QSizeF size, bool leading)
+{
+    const qreal side = TickBox::side;
+    return {leading ? 0 : (size.width() - side) / 2, (size.height() - side) / 2, side, side};
+}
+
+// The focus ring reaches past the box and so, for a box that fills its
+// widget, past the widget's edge: the widget's modifiers draw it over the
+// widget with room around it.
+void followFocus(QWidget *widget, bool leading)
+{
+    Modifiers::Part part;
+    if (widget->hasFocus()) {
+        const qreal reach = ringGap + ringWidth;
+        part.reach = QMarginsF(reach, reach, reach, reach);
+        part.over = [widget, leading](QPainter &painter, const QRectF &rect) {
+            const QRectF box = boxIn(rect.size(), leading).translated(rect.topLeft());
+            painter.setRenderHint(QPainter::Antialiasing);
+            Shapes::strokeRounded(painter, box.adjusted(-ringGap, -ringGap, ringGap, ringGap), cornerRadius + ringGap,
+                                  accentOf(widget).top.resolve(widget), ringWidth);
+        };
+    }
+    Modifiers::of(widget)->set(widget, part);
+}
 
 // Draws `from` fading out under `to` fading in.
 void paintChange(QPainter &painter, const QRectF &box, TickState from, TickState to, qreal amount, bool enabled,
@@ -121,13 +150,19 @@ void TickBox::addAccessibleState(QAccessible::State &state) const
 void TickBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
-    paintChange(painter, box, m_previous, m_state, m_change->value(), isEnabled(), this);
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        Shapes::strokeRounded(painter, box.adjusted(-1.5, -1.5, 1.5, 1.5), cornerRadius + 1.5,
-                              accentOf(this).top.resolve(this), 1.5);
-    }
+    paintChange(painter, boxIn(size(), false), m_previous, m_state, m_change->value(), isEnabled(), this);
+}
+
+void TickBox::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    followFocus(this, false);
+}
+
+void TickBox::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusOutEvent(event);
+    followFocus(this, false);
 }
 
 TickBoxStyle::TickBoxStyle(const QString &label, QWidget *parent)
@@ -176,15 +211,10 @@ QString TickBoxStyle::accessibleValue() const
 void TickBoxStyle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRectF box(0, (height() - TickBox::side) / 2, TickBox::side, TickBox::side);
     const TickState now = isChecked() ? TickState::on : TickState::off;
     const TickState before = isChecked() ? TickState::off : TickState::on;
-    paintChange(painter, box, m_change->isRunning() ? before : now, now, m_change->value(), true, this);
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        Shapes::strokeRounded(painter, box.adjusted(-1.5, -1.5, 1.5, 1.5), 6.5, accentOf(this).top.resolve(this),
-                              1.5);
-    }
+    paintChange(painter, boxIn(size(), true), m_change->isRunning() ? before : now, now, m_change->value(), true,
+                this);
     if (m_labelsHidden)
         return;
     painter.setFont(Font::body13());
@@ -192,6 +222,18 @@ void TickBoxStyle::paintEvent(QPaintEvent *)
     const QRectF room(TickBox::side + spacing, 0, width() - TickBox::side - spacing, height());
     const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(room.width()));
     painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+void TickBoxStyle::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    followFocus(this, true);
+}
+
+void TickBoxStyle::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusOutEvent(event);
+    followFocus(this, true);
 }
 
 } // namespace HarbrixUI

@@ -23,13 +23,15 @@ ActionBar::ActionBar(const QString &line, const QString &action, bool enabled, b
     , m_content(new QWidget(this))
 {
     setMinimumHeight(72);
+    // The content and the busy bar reach into the padding and keep that
+    // room as their margins, so the main button's glow is drawn whole.
     auto *outer = new QVBoxLayout(this);
-    const int padding = int(Space::panel);
+    const int padding = int(Space::panel) - glowRoom;
     outer->setContentsMargins(padding, padding, padding, padding);
     outer->addWidget(m_content);
 
     auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(glowRoom, glowRoom, glowRoom, glowRoom);
     row->setSpacing(int(Space::m));
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
@@ -71,6 +73,7 @@ void ActionBar::setBusy(const std::optional<Busy> &busy)
         m_busy->setTask(*busy);
     } else if (busy) {
         m_busy = new BusyBar(*busy, this);
+        m_busy->setContentsMargins(glowRoom, glowRoom, glowRoom, glowRoom);
         layout()->addWidget(m_busy);
         m_busy->show();
     } else if (m_busy) {

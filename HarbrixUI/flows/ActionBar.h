@@ -26,6 +26,9 @@ class ActionBar final : public QWidget
 public:
     using Busy = BusyBar::Task;
 
+    // How far the content reaches into the bar's padding, for the glow.
+    static constexpr int glowRoom = 16;
+
     struct Note
     {
         QString text;

@@ -28,6 +28,7 @@ AreaSidebar::AreaSidebar(const QList<FlowArea> &areas, Binding<QString> *selecti
     column->addStretch();
     connect(selection, &BindingSignals::changed, this, &AreaSidebar::follow);
     setAreas(areas);
+    watchAncestors();
 }
 
 void AreaSidebar::setAreas(const QList<FlowArea> &areas)
@@ -43,6 +44,7 @@ void AreaSidebar::setAreas(const QList<FlowArea> &areas)
             column->removeWidget(tile);
         } else {
             tile = new AreaTile(area, this);
+            tile->installEventFilter(this);
             tile->iconTile()->installEventFilter(this);
             connect(tile, &QAbstractButton::clicked, this, [this, id = area.id] { pick(id); });
         }
@@ -101,15 +103,51 @@ void AreaSidebar::follow()
 
 bool AreaSidebar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+    // A tile's frame in the dock space changes when the tile, its icon or
+    // anything between the sidebar and the dock space moves.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
         reportFrames();
+        break;
+    case QEvent::ParentChange:
+        watchAncestors();
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool AreaSidebar::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        watchAncestors();
+        reportFrames();
+    }
+    return QWidget::event(event);
 }
 
 void AreaSidebar::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     reportFrames();
+}
+
+void AreaSidebar::watchAncestors()
+{
+    for (const QPointer<QWidget> &ancestor : std::as_const(m_ancestors)) {
+        if (ancestor)
+            ancestor->removeEventFilter(this);
+    }
+    m_ancestors.clear();
+    if (!m_dockSpace)
+        return;
+    for (QWidget *ancestor = parentWidget(); ancestor && ancestor != m_dockSpace; ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        m_ancestors.append(ancestor);
+    }
 }
 
 void AreaSidebar::reportFrames()

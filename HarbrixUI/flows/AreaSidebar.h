@@ -30,7 +30,9 @@ public:
     using TileFrame = std::function<void(const QString &id, const QRectF &frame)>;
 
     // With a `dockSpace`, `tileFrame` hears of every tile's frame measured in
-    // that widget's coordinates, first laid out and each time it changes.
+    // that widget's coordinates, first laid out and each time it changes:
+    // when tiles move in the column and when the sidebar or any widget
+    // between it and the dock space moves.
     AreaSidebar(const QList<FlowArea> &areas, Binding<QString> *selection, QWidget *dockSpace = nullptr,
                 TileFrame tileFrame = {}, QWidget *parent = nullptr);
 
@@ -46,6 +48,7 @@ public:
     [[nodiscard]] static qreal stripFill(double share);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -53,6 +56,7 @@ protected:
 private:
     void pick(const QString &id);
     void follow();
+    void watchAncestors();
     void reportFrames();
 
     QList<FlowArea> m_areas;
@@ -61,6 +65,7 @@ private:
     TileFrame m_tileFrame;
     QHash<QString, QPointer<AreaTile>> m_tiles;
     QHash<QString, QRectF> m_reported;
+    QList<QPointer<QWidget>> m_ancestors; // between the sidebar and the dock space
 };
 
 } // namespace HarbrixUI

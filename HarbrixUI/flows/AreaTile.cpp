@@ -9,6 +9,7 @@
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/motion/Bump.h"
+#include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/motion/FlowDashes.h"
 #include "HarbrixUI/motion/Motion.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
@@ -57,6 +58,20 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
+    // The selected tile's shadow reaches past the tile, so the tile's
+    // modifiers draw it behind the tile with room around it.
+    void followSelection()
+    {
+        Modifiers::Part part;
+        if (m_owner->m_selected) {
+            part.reach = shadowOf(Qt::black).reach();
+            part.behind = [this](QPainter &painter, const QRectF &rect) {
+                shadowOf(accentOf(this).top.resolve(this)).paint(painter, Shapes::rounded(rect, tileRadius));
+            };
+        }
+        Modifiers::of(this)->set(this, part);
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -66,13 +81,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(rect());
-        if (selected) {
-            const QPainterPath shape = Shapes::rounded(box, tileRadius);
-            QColor glow = accent.top.resolve(appearance);
-            glow.setAlphaF(0.35f);
-            Shadow{glow, 6, {0, 2}}.paint(painter, shape);
-            painter.fillPath(shape, accent.gradient(box, appearance));
-        }
+        if (selected)
+            painter.fillPath(Shapes::rounded(box, tileRadius), accent.gradient(box, appearance));
         const QColor symbolInk = (selected ? Ink::onAccent() : Ink::secondary()).resolve(appearance);
         const QRectF symbol(box.center() - QPointF(symbolSide / 2, symbolSide / 2 + m_owner->symbolLift()),
                             QSizeF(symbolSide, symbolSide));
@@ -92,6 +102,12 @@ protected:
     }
 
 private:
+    static Shadow shadowOf(QColor accentTop)
+    {
+        accentTop.setAlphaF(0.35f);
+        return {accentTop, 6, {0, 2}};
+    }
+
     AreaTile *m_owner;
 };
 
@@ -154,6 +170,11 @@ void AreaTile::setArea(const FlowArea &area)
     m_icon->update();
 }
 
+QWidget *AreaTile::iconTile() const
+{
+    return m_icon;
+}
+
 void AreaTile::setSelected(bool selected)
 {
     m_selected = selected;
@@ -163,6 +184,7 @@ void AreaTile::setSelected(bool selected)
         m_count->setInk(ink);
     if (m_dashes)
         m_dashes->setColor(selected ? std::optional(Ink::onAccent()) : std::optional(accentOf(this).ink));
+    m_icon->followSelection();
     m_icon->update();
 }
 

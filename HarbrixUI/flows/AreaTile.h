@@ -9,6 +9,7 @@ namespace HarbrixUI {
 
 class Bump;
 class FlowDashes;
+class IconTile;
 class RollingNumber;
 class TextBlock;
 class Transition;
@@ -29,7 +30,7 @@ public:
     [[nodiscard]] bool isSelected() const { return m_selected; }
 
     // The 40 by 32 tile behind the symbol.
-    [[nodiscard]] QWidget *iconTile() const { return m_icon; }
+    [[nodiscard]] QWidget *iconTile() const;
     [[nodiscard]] Bump *pulse() const { return m_bump; }
     // How far the symbol is lifted now, and the strip's fill width now.
     [[nodiscard]] qreal symbolLift() const;
@@ -59,7 +60,7 @@ private:
     FlowArea m_area;
     bool m_selected = false;
     bool m_beside = false;
-    QWidget *m_icon;
+    IconTile *m_icon;
     TextBlock *m_title;
     RollingNumber *m_count = nullptr;
     FlowDashes *m_dashes = nullptr;

@@ -7,7 +7,6 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Backdrop.h"
 #include "HarbrixUI/look/Fonts.h"
-#include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
 
 #include <QHBoxLayout>
@@ -65,22 +64,7 @@ int ConfirmSheet::heightForWidth(int) const
 
 void ConfirmSheet::setCornerRadius(qreal radius)
 {
-    m_radius = radius;
-    clip();
-}
-
-void ConfirmSheet::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    clip();
-}
-
-void ConfirmSheet::clip()
-{
-    if (m_radius <= 0)
-        return;
-    const QRect area(QPoint(), size());
-    m_backdrop->setMask(QRegion(Shapes::rounded(area, m_radius).toFillPolygon().toPolygon()));
+    m_backdrop->setCornerRadius(radius);
 }
 
 } // namespace HarbrixUI

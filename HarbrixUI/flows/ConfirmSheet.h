@@ -10,6 +10,7 @@ class QAbstractButton;
 
 namespace HarbrixUI {
 
+class Backdrop;
 class TextBlock;
 
 // The face of a counted confirmation, 380 points wide on the kit's backdrop:
@@ -35,14 +36,8 @@ public:
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void clip();
-
-    QWidget *m_backdrop;
-    qreal m_radius = 0;
+    Backdrop *m_backdrop;
     QAbstractButton *m_cancel;
     QAbstractButton *m_confirm;
     TextBlock *m_line;

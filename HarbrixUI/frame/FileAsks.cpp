@@ -1,5 +1,6 @@
 #include "HarbrixUI/frame/FileAsks.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -31,6 +32,17 @@ void filterTypes(QFileDialog &dialog, const QStringList &types)
     dialog.selectNameFilter(filters.first());
 }
 
+// Qt's folder mode picks one folder, and so do the desktops' own dialogs
+// behind it; Qt's own dialog takes several once its views select several.
+void chooseSeveralFolders(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>()) {
+        if (view->objectName() == u"listView" || view->objectName() == u"treeView")
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
+}
+
 int runInFront(QFileDialog &dialog)
 {
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -48,6 +60,8 @@ QList<QUrl> runOpenPanel(QFileDialog &dialog, const OpenAsk &ask)
     if (ask.folders) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        if (ask.multiple)
+            chooseSeveralFolders(dialog);
     } else {
         dialog.setFileMode(ask.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     }

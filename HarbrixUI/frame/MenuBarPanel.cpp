@@ -134,21 +134,37 @@ void MenuBarPanel::show()
     const QRect visible = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
 
     int x;
+    int top;
     if (icon) {
-        m_top = icon->bottom() + 1 + belowIcon;
         x = icon->left() + icon->width() / 2 - size.width() / 2;
+        const int below = icon->bottom() + 1 + belowIcon;
+        const int above = icon->top() - belowIcon;
+        // Below while it fits; above when only above fits, as with a tray at the
+        // screen's bottom, or when neither fits and above has more room.
+        const bool roomBelow = below + size.height() <= visible.bottom() + 1;
+        const bool roomAbove = above - size.height() >= visible.top();
+        m_above = !roomBelow && (roomAbove || above - visible.top() > visible.bottom() + 1 - below);
+        top = m_above ? above - size.height() : below;
     } else {
-        m_top = visible.top() + belowIcon;
+        m_above = false;
         x = visible.right() + 1 - size.width();
+        top = visible.top() + belowIcon;
     }
     x = std::min(std::max(x, visible.left() + screenMargin), visible.right() + 1 - size.width() - screenMargin);
-    m_panel->setGeometry(x, m_top, size.width(), size.height());
+    top = std::max(std::min(top, visible.bottom() + 1 - size.height()), visible.top());
+    m_edge = m_above ? top + size.height() : top;
+    m_panel->setGeometry(x, top, size.width(), size.height());
     m_shown = true;
-    m_motion->show(m_panel, 0.96, QPointF(0.5, 0), true, ReduceMotion::of(m_panel).system);
+    m_motion->show(m_panel, 0.96, QPointF(0.5, m_above ? 1 : 0), true, ReduceMotion::of(m_panel).system);
     if (!m_spaces) {
         m_spaces = new WorkspaceWatch({}, this);
         connect(m_spaces, &WorkspaceWatch::switched, this, &MenuBarPanel::close);
     }
+}
+
+int MenuBarPanel::topFor(int height) const
+{
+    return m_above ? m_edge - height : m_edge;
 }
 
 void MenuBarPanel::close()
@@ -181,12 +197,12 @@ bool MenuBarPanel::eventFilter(QObject *watched, QEvent *event)
         if (!onIcon)
             close();
     } else if (event->type() == QEvent::LayoutRequest) {
-        // Content that changed its size grows or shrinks the panel downwards.
+        // Content that changed its size grows or shrinks the panel away from the icon.
         const QSize size = HostedPanel::fitted(QSizeF(m_panel->sizeHint()));
         if (size != m_panel->size())
-            m_panel->setGeometry(m_panel->x(), m_top, size.width(), size.height());
-    } else if (event->type() == QEvent::Move && m_panel->y() != m_top) {
-        m_panel->move(m_panel->x(), m_top);
+            m_panel->setGeometry(m_panel->x(), topFor(size.height()), size.width(), size.height());
+    } else if (event->type() == QEvent::Move && m_panel->y() != topFor(m_panel->height())) {
+        m_panel->move(m_panel->x(), topFor(m_panel->height()));
     }
     return false;
 }

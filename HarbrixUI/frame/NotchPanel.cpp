@@ -68,9 +68,22 @@ bool NotchContainer::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+namespace {
+
+Qt::WindowFlags layerOf(int level)
+{
+    if (level >= NotchPanel::floatingLevel)
+        return Qt::WindowStaysOnTopHint;
+    if (level < NotchPanel::normalLevel)
+        return Qt::WindowStaysOnBottomHint;
+    return {};
+}
+
+} // namespace
+
 NotchPanel::NotchPanel(QWidget *content, int levelOffset, bool joinsAllSpaces)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                           | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint
+                           | layerOf(mainMenuLevel + levelOffset))
     , m_container(new NotchContainer(content))
     , m_level(mainMenuLevel + levelOffset)
     , m_joinsAllSpaces(joinsAllSpaces)

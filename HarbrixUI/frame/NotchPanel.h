@@ -39,6 +39,12 @@ private:
 // view around the top centre of a display. It never takes keyboard focus,
 // so a click in it leaves the focused application as it was. Showing,
 // placing and hiding it are the host's.
+//
+// Its level is the main-menu level plus an offset. The desktop keeps windows
+// in three layers rather than numbered levels, so the level picks the layer:
+// from the floating level up the panel stays above ordinary windows, from
+// the normal level up to there it is stacked among them, and below the
+// normal level it stays beneath them.
 class NotchPanel final : public QWidget
 {
     Q_OBJECT
@@ -46,6 +52,8 @@ class NotchPanel final : public QWidget
 public:
     // The main-menu level, which the level offset is added to.
     static constexpr int mainMenuLevel = 24;
+    static constexpr int floatingLevel = 3;
+    static constexpr int normalLevel = 0;
 
     NotchPanel(QWidget *content, int levelOffset, bool joinsAllSpaces);
 

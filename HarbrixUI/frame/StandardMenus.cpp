@@ -3,6 +3,7 @@
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/FindRequest.h"
 #include "HarbrixUI/frame/MacCalls.h"
+#include "HarbrixUI/look/MenuPalette.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,6 +96,9 @@ QMenuBar *build(const QString &name, std::function<void()> settings, std::functi
         QMenu *helpMenu = bar->addMenu(Menus::help());
         item(helpMenu, Menus::helpFor(name), control(Qt::Key_Question), std::move(help));
     }
+    for (QMenu *menu : bar->findChildren<QMenu *>())
+        MenuPalette::follow(menu);
+    MenuPalette::follow(bar);
     return bar;
 }
 

@@ -156,7 +156,7 @@ QWidget *controlsSheet(Appearance appearance)
                           {std::nullopt, {QStringLiteral("Small"), QStringLiteral("Medium")}},
                           {QStringLiteral("Large sizes"), {QStringLiteral("Large"), QStringLiteral("Huge")}}},
                          1, [](int index) { return index == 3; });
-    std::unique_ptr<QMenu> menu(sized.makeMenu(nullptr));
+    std::unique_ptr<QMenu> menu(sized.makeMenu(root));
     menu->resize(menu->sizeHint());
     auto *drawn = new QLabel;
     drawn->setPixmap(menu->grab());

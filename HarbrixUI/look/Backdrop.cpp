@@ -1,9 +1,11 @@
 #include "HarbrixUI/look/Backdrop.h"
 
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 
 namespace HarbrixUI {
@@ -20,17 +22,31 @@ Backdrop::Backdrop(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void Backdrop::setCornerRadius(qreal radius)
+{
+    m_radius = radius;
+    setAttribute(Qt::WA_OpaquePaintEvent, radius <= 0);
+    update();
+}
+
 void Backdrop::paintEvent(QPaintEvent *)
 {
     const Appearance appearance = appearanceOf(this);
     const bool dark = appearance == Appearance::dark;
     const QRectF area(rect());
     QPainter painter(this);
+    QPainterPath shape;
+    if (m_radius > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        shape = Shapes::rounded(area, m_radius);
+    } else {
+        shape.addRect(area);
+    }
 
     QLinearGradient window(area.topLeft(), area.bottomLeft());
     window.setColorAt(0, Surface::windowTop().resolve(appearance));
     window.setColorAt(1, Surface::windowBottom().resolve(appearance));
-    painter.fillRect(area, window);
+    painter.fillPath(shape, window);
 
     QColor glow = accentOf(this).top.resolve(appearance);
     glow.setAlphaF(dark ? 0.3f : 0.22f);
@@ -42,7 +58,7 @@ void Backdrop::paintEvent(QPaintEvent *)
     light.setColorAt(glowStart / glowReach, glow);
     light.setColorAt(1, clear);
     painter.setCompositionMode(dark ? QPainter::CompositionMode_Screen : QPainter::CompositionMode_SourceOver);
-    painter.fillRect(area, light);
+    painter.fillPath(shape, light);
 }
 
 } // namespace HarbrixUI

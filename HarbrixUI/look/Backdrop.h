@@ -20,8 +20,15 @@ public:
 
     explicit Backdrop(QWidget *parent = nullptr);
 
+    // Rounds the corners, smoothly, leaving what lies outside them unpainted.
+    void setCornerRadius(qreal radius);
+    [[nodiscard]] qreal cornerRadius() const { return m_radius; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    qreal m_radius = 0;
 };
 
 } // namespace HarbrixUI

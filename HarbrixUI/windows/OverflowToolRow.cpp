@@ -3,6 +3,7 @@
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/MenuPalette.h"
 
 #include <QFontMetricsF>
 #include <QMenu>
@@ -41,6 +42,7 @@ OverflowToolRow::OverflowToolRow(const QList<Tool> &tools, const QList<Tool> &pi
     m_more->setAccessibleName(Tools::more());
     connect(m_more, &QAbstractButton::clicked, this, [this] {
         QMenu menu(this);
+        MenuPalette::follow(&menu);
         for (qsizetype i = m_shown; i < m_tools.size(); ++i) {
             QAction *action = menu.addAction(m_tools[i].title);
             action->setEnabled(m_tools[i].enabled);

@@ -4,6 +4,7 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/AppPlace.h"
@@ -100,7 +101,9 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     column->addLayout(row, 1);
 
     column->addSpacing(int(Space::xl));
-    column->addWidget(m_foot);
+    // The footer reaches into the margins around it, so its buttons' glows show whole.
+    const int room = int(Space::l);
+    addWithRoom(column, m_foot, QMargins(room, room, room, room));
 
     // The problem line is kept in view each time the layout places it; the
     // lines above it settle their heights over more than one pass.

@@ -5,6 +5,7 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/AppList.h"
@@ -71,8 +72,12 @@ LibraryView::LibraryView(TarvockModel *model, QWidget *parent)
     m_list = new AppList(model);
     listColumn->addWidget(m_list, 1);
     m_foot = new LibraryFoot(model);
-    listColumn->addWidget(m_foot);
-    column->addWidget(m_listPage, 1);
+    // The footer's button sits at the page's bottom right: the footer and
+    // the page reach into the window's margins there, so its glow shows whole.
+    const int room = int(Space::l);
+    addWithRoom(listColumn, m_foot, QMargins(0, 0, room, room));
+    addWithRoom(column, m_listPage, QMargins(0, 0, room, room));
+    column->setStretchFactor(m_listPage, 1);
 
     QVBoxLayout *exampleColumn = nullptr;
     m_examplePage = page(exampleColumn);

@@ -129,3 +129,15 @@ TEST(MenuChip, IsACapsuleAtLeast26High)
 }
 
 } // namespace
+
+TEST(MenuChip, ItsMenuIsDarkOnADarkWindow)
+{
+    KitStage stage(Appearance::dark, {300, 100});
+    auto *chip = stage.place(new MenuChip(QStringLiteral("Size"), {QStringLiteral("Small"), QStringLiteral("Medium")}, 1),
+                             QRect(10, 10, 120, 28));
+    std::unique_ptr<QMenu> menu(chip->makeMenu(chip));
+    menu->adjustSize();
+    const QImage image = menu->grab().toImage();
+    EXPECT_LT(qGray(image.pixel(image.width() - 4, image.height() / 2)), 100);
+    EXPECT_GT(qGray(menu->palette().color(QPalette::Text).rgb()), 160);
+}

@@ -7,6 +7,7 @@
 #include "KitStage.h"
 #include "TestAnimationDriver.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -126,3 +127,26 @@ TEST(TickBoxStyle, ClicksOnTheLabelToggleItAndItReadsOnOrOff)
 }
 
 } // namespace
+
+TEST(TickBox, TheFocusRingIsDrawnWholeOutsideAFillingBox)
+{
+    // Both boxes fill their widgets to the edge, so the ring lies outside them.
+    KitStage stage(Appearance::dark, {300, 80});
+    QAbstractButton *buttons[] = {
+        stage.place(new TickBox(QStringLiteral("Photos"), TickState::off), QRect(20, 30, 17, 17)),
+        stage.place(new TickBoxStyle(QStringLiteral("Include photos")), QRect(80, 30, 150, 17)),
+    };
+    stage.activate();
+    for (QAbstractButton *button : buttons) {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        const QImage before = stage.render();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        const QImage after = stage.render();
+        const QPoint left(button->x() - 1, button->y() + button->height() / 2);
+        const QPoint above(button->x() + 8, button->y() - 1);
+        EXPECT_NE(before.pixel(left), after.pixel(left)) << button->metaObject()->className();
+        EXPECT_NE(before.pixel(above), after.pixel(above)) << button->metaObject()->className();
+    }
+}

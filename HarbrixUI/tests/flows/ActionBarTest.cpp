@@ -99,3 +99,22 @@ TEST(ActionBar, ALongLineStaysOnOneLine)
                             QRect(0, 0, 400, 100));
     EXPECT_EQ(bar->lineText()->lines(bar->lineText()->width()).size(), 1);
 }
+
+TEST(ActionBar, TheMainButtonsGlowIsDrawnWhole)
+{
+    // The same bar with its action on and off: only the enabled button glows,
+    // around its capsule on every side.
+    QImage images[2];
+    QRect button;
+    for (const bool enabled : {false, true}) {
+        Stage stage(enabled, true);
+        QWidget *main = stage.bar->mainButton();
+        button = QRect(main->mapTo(&stage.stage.root, QPoint()), main->size());
+        images[enabled] = stage.stage.render();
+    }
+    const QPoint around[] = {{button.center().x(), button.top() - 3},
+                             {button.center().x(), button.bottom() + 5},
+                             {button.right() + 4, button.center().y()}};
+    for (const QPoint &point : around)
+        EXPECT_NE(images[0].pixel(point), images[1].pixel(point)) << point.x() << "," << point.y();
+}

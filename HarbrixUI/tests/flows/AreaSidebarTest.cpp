@@ -1,6 +1,7 @@
 #include "HarbrixUI/flows/AreaSidebar.h"
 #include "HarbrixUI/flows/AreaTile.h"
 #include "HarbrixUI/motion/Bump.h"
+#include "HarbrixUI/motion/DockFlight.h"
 #include "HarbrixUI/motion/FlowDashes.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/motion/RollingNumber.h"
@@ -187,4 +188,68 @@ TEST(AreaSidebar, ReportsTileFramesOnlyWithADockSpace)
     EXPECT_GT(frames.value(area(1).id).top(), first.bottom());
     sidebar->move(40, 30);
     EXPECT_EQ(frames.value(area(0).id).left(), first.left() + 20);
+}
+
+TEST(AreaSidebar, ReportsTheNewFrameWhenTilesMoveSoAFlightAimsThere)
+{
+    // The dock space holds the sidebar in a column of its own, as a window's
+    // layout does.
+    QHash<QString, QRectF> frames;
+    KitStage space(Appearance::light, {300, 600});
+    Binding<QString> selection;
+    auto *holder = space.place(new QWidget, QRect(20, 30, 100, 500));
+    auto *sidebar = new AreaSidebar(areas(2), &selection, &space.root,
+                                    [&](const QString &id, const QRectF &frame) { frames.insert(id, frame); });
+    sidebar->setParent(holder);
+    sidebar->setGeometry(0, 0, 72, 500);
+    sidebar->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frames.size(), 2);
+
+    const auto placeOf = [&](const QString &id) {
+        QWidget *icon = sidebar->tileOf(id)->iconTile();
+        return QRectF(icon->mapTo(&space.root, QPoint()), QSizeF(icon->size()));
+    };
+    const auto aimOf = [&](const QString &id) {
+        return DockFlight(QRectF(200, 300, 44, 44), frames.value(id), QStringLiteral("icon"), false).at(1).center;
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> move;
+    } steps[] = {
+        {"a new area on top", [&] { sidebar->setAreas({area(7), area(0), area(1)}); }},
+        {"reordered", [&] { sidebar->setAreas({area(1), area(7), area(0)}); }},
+        {"the holder moved", [&] { holder->move(60, 40); }},
+    };
+    for (const Step &step : steps) {
+        step.move();
+        QCoreApplication::processEvents();
+        for (const QString id : {area(0).id, area(1).id}) {
+            EXPECT_EQ(frames.value(id), placeOf(id)) << step.name << " " << id.toStdString();
+            EXPECT_EQ(aimOf(id), placeOf(id).center()) << step.name << " " << id.toStdString();
+        }
+    }
+}
+
+TEST(AreaSidebar, TheSelectedTilesShadowIsDrawnWhole)
+{
+    // The same column with the first tile picked and not: its shadow shows
+    // beside and under the 40 by 32 tile.
+    QImage images[2];
+    QRect icon;
+    for (const bool picked : {false, true}) {
+        KitStage stage(Appearance::dark, {120, 200});
+        Binding<QString> selection(picked ? area(0).id : QString());
+        auto *sidebar = stage.place(new AreaSidebar(areas(2), &selection), QRect(0, 0, 72, 200));
+        QCoreApplication::processEvents();
+        QWidget *tile = sidebar->tileOf(area(0).id)->iconTile();
+        icon = QRect(tile->mapTo(&stage.root, QPoint()), tile->size());
+        images[picked] = stage.render();
+    }
+    const QPoint around[] = {{icon.left() - 3, icon.center().y()},
+                             {icon.right() + 3, icon.center().y()},
+                             {icon.center().x(), icon.bottom() + 4}};
+    for (const QPoint &point : around)
+        EXPECT_NE(images[0].pixel(point), images[1].pixel(point)) << point.x() << "," << point.y();
 }

@@ -3,6 +3,7 @@
 #include "HarbrixUI/flows/ConfirmCount.h"
 #include "HarbrixUI/flows/ConfirmSheet.h"
 #include "HarbrixUI/flows/CountedConfirm.h"
+#include "HarbrixUI/look/Backdrop.h"
 
 #include "HeardMessages.h"
 #include "KitStage.h"
@@ -212,4 +213,27 @@ TEST(ConfirmCount, WhileTheCardIsUpKeysReachOnlyTheCard)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
         EXPECT_EQ(barRuns, 1) << c.returnConfirms << c.key;
     }
+}
+
+TEST(ConfirmCount, TheCardInPlaceHasSmoothCorners)
+{
+    Stage stage(true);
+    int runs = 0;
+    confirmation(2, &runs).ask(stage.pending);
+    auto *face = stage.shows->sheet()->findChild<Backdrop *>();
+    ASSERT_NE(face, nullptr);
+    QImage image(face->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    face->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(20, 20)), 255);
+    // Along the rounded corner the edge pixels are partly covered.
+    int partial = 0;
+    for (int y = 0; y < 18; ++y) {
+        for (int x = 0; x < 18; ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            partial += alpha > 0 && alpha < 255;
+        }
+    }
+    EXPECT_GT(partial, 8);
 }

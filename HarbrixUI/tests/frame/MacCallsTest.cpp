@@ -5,14 +5,22 @@
 
 #include "RecordingCalls.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace HarbrixUI;
 
@@ -95,6 +103,60 @@ TEST(FileAsks, FolderPanelOffersFoldersOfAnyTypeAndCancelGivesNothing)
     EXPECT_TRUE(dialog.mimeTypeFilters().isEmpty());
     EXPECT_EQ(dialog.directoryUrl(), QUrl::fromLocalFile(dir.path()));
     EXPECT_EQ(dialog.labelText(QFileDialog::Accept), QStringLiteral("Choose Folder"));
+}
+
+TEST(FileAsks, SeveralFoldersAreChosenOnlyWhenAskedFor)
+{
+    // A person clicks one folder, Ctrl-clicks another and presses the button.
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("Photos"));
+    const QString second = dir.filePath(QStringLiteral("Scans"));
+    ASSERT_TRUE(QDir().mkpath(first) && QDir().mkpath(second));
+    for (const bool multiple : {false, true}) {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QTimer::singleShot(0, &dialog, [&] {
+            // A step that fails leaves the panel, so the test goes on.
+            const auto leave = qScopeGuard([&] {
+                if (dialog.isVisible())
+                    dialog.reject();
+            });
+            QAbstractItemView *view = nullptr;
+            for (QAbstractItemView *each : dialog.findChildren<QAbstractItemView *>()) {
+                if (each->isVisible() && (each->objectName() == u"listView" || each->objectName() == u"treeView"))
+                    view = each;
+            }
+            ASSERT_NE(view, nullptr);
+            QModelIndex one;
+            QModelIndex two;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                    const QModelIndex index = view->model()->index(row, 0, root);
+                    if (index.data().toString() == u"Photos")
+                        one = index;
+                    else if (index.data().toString() == u"Scans")
+                        two = index;
+                }
+                return one.isValid() && two.isValid();
+            }, 5000));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(one).center());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualRect(two).center());
+            auto *buttons = dialog.findChild<QDialogButtonBox *>();
+            ASSERT_NE(buttons, nullptr);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+        });
+        OpenAsk ask;
+        ask.folders = true;
+        ask.multiple = multiple;
+        ask.start = QUrl::fromLocalFile(dir.path());
+        QList<QUrl> chosen = runOpenPanel(dialog, ask);
+        std::sort(chosen.begin(), chosen.end());
+        const QList<QUrl> expected = multiple
+            ? QList<QUrl>{QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}
+            : QList<QUrl>{QUrl::fromLocalFile(second)};
+        EXPECT_EQ(chosen, expected) << multiple;
+    }
 }
 
 TEST(FileAsks, OpenPanelGivesTheChosenFiles)

@@ -87,16 +87,61 @@ TEST(MenuBarPanel, HangsUnderTheIconAndStaysInsideTheScreen)
     }
 }
 
-TEST(MenuBarPanel, GrowsDownwardsFromItsTopEdge)
+TEST(MenuBarPanel, OpensAboveAnIconAtTheBottomOfTheScreen)
 {
+    // A tray along the bottom edge, its icons below the visible area or on
+    // its last rows.
+    const QRect v = visibleArea();
+    struct Case
+    {
+        const char *name;
+        QRect icon;
+        QRect expected;
+    } cases[] = {
+        {"below the visible area", QRect(v.center().x() - 10, v.bottom() + 1, 20, 22),
+         QRect(v.center().x() - 150, v.bottom() + 1 - 6 - 200, 300, 200)},
+        {"bottom right corner", QRect(v.right() - 40, v.bottom() - 24, 20, 22),
+         QRect(v.right() + 1 - 8 - 300, v.bottom() - 24 - 6 - 200, 300, 200)},
+        {"bottom left corner", QRect(v.left() + 2, v.bottom() - 24, 20, 22),
+         QRect(v.left() + 8, v.bottom() - 24 - 6 - 200, 300, 200)},
+    };
+    for (const Case &c : cases) {
+        Stage stage;
+        stage.at(c.icon);
+        stage.panel.show();
+        ASSERT_NE(stage.panel.shownPanel(), nullptr) << c.name;
+        EXPECT_EQ(stage.panel.shownPanel()->geometry(), c.expected) << c.name;
+        EXPECT_TRUE(v.contains(stage.panel.shownPanel()->geometry())) << c.name;
+    }
+}
+
+TEST(MenuBarPanel, APanelTallerThanEitherSideStaysOnScreen)
+{
+    const QRect v = visibleArea();
     Stage stage;
-    stage.at(QRect(visibleArea().center().x(), visibleArea().top(), 20, 22));
+    stage.content->grow({300, v.height() * 2 / 3});
+    stage.at(QRect(v.center().x() - 10, v.center().y() - 11, 20, 22));
     stage.panel.show();
-    QWidget *window = stage.panel.shownPanel();
-    const int top = window->y();
-    stage.content->grow({300, 320});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->height() == 320; }, 1000));
-    EXPECT_EQ(window->y(), top);
+    EXPECT_TRUE(v.contains(stage.panel.shownPanel()->geometry()));
+}
+
+TEST(MenuBarPanel, GrowsAwayFromTheIcon)
+{
+    const QRect v = visibleArea();
+    for (const bool bottom : {false, true}) {
+        Stage stage;
+        stage.at(QRect(v.center().x(), bottom ? v.bottom() + 1 : v.top(), 20, 22));
+        stage.panel.show();
+        QWidget *window = stage.panel.shownPanel();
+        const QRect before = window->geometry();
+        stage.content->grow({300, 320});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->height() == 320; }, 1000)) << bottom;
+        // Under the icon the top edge stays; above it the bottom edge does.
+        if (bottom)
+            EXPECT_EQ(window->geometry().bottom(), before.bottom());
+        else
+            EXPECT_EQ(window->y(), before.y());
+    }
 }
 
 TEST(MenuBarPanel, EscapeFocusLossAndTheHostCloseItOnce)

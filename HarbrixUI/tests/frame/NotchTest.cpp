@@ -198,3 +198,23 @@ TEST(NotchPanel, JoiningAllSpacesPutsTheWindowOnEveryWorkspace)
     std::free(atom);
     xcb_disconnect(connection);
 }
+
+TEST(NotchPanel, ItsLevelPicksTheDesktopsLayer)
+{
+    struct Case
+    {
+        int offset;
+        int level;
+        bool above;
+        bool below;
+    } cases[] = {
+        {0, 24, true, false},  {2, 26, true, false},    {-21, 3, true, false},
+        {-22, 2, false, false}, {-24, 0, false, false}, {-25, -1, false, true},
+    };
+    for (const Case &c : cases) {
+        NotchPanel panel(new QLabel(QStringLiteral("Now playing")), c.offset, false);
+        EXPECT_EQ(panel.level(), c.level) << c.offset;
+        EXPECT_EQ(panel.windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.above) << c.offset;
+        EXPECT_EQ(panel.windowFlags().testFlag(Qt::WindowStaysOnBottomHint), c.below) << c.offset;
+    }
+}

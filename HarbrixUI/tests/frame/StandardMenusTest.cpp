@@ -153,3 +153,26 @@ TEST(StandardMenus, CommandsActOnTheActiveWindowOnly)
 }
 
 } // namespace
+
+TEST(StandardMenus, DrawInTheAppearanceOfTheirWindow)
+{
+    // A menu bar of a dark window and its menus are dark, of a light one light.
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        KitStage stage(appearance, {400, 200});
+        QMenuBar *bar = StandardMenus::build(QStringLiteral("Tarvock"), [] {}, [] {});
+        stage.place(bar, QRect(0, 0, 400, 30));
+        QMenu *edit = bar->actions().at(1)->menu();
+        edit->adjustSize();
+        const QImage menu = edit->grab().toImage();
+        const QImage strip = bar->grab().toImage();
+        const int panel = qGray(menu.pixel(menu.width() - 4, menu.height() / 2));
+        const int empty = qGray(strip.pixel(strip.width() - 5, strip.height() / 2));
+        if (appearance == Appearance::dark) {
+            EXPECT_LT(panel, 100);
+            EXPECT_LT(empty, 100);
+        } else {
+            EXPECT_GT(panel, 160);
+            EXPECT_GT(empty, 160);
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/windows/RoomItem.h"
+
+#include "KitStage.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace HarbrixUI;
+
+TEST(RoomItem, AHolderWithRoomKeepsItsPlaceAndItsButtonGlowsWhole)
+{
+    // A prominent button at the end of a holder without margins, as in a
+    // window's footer; the same holder laid out plainly and with room.
+    QImage images[2];
+    QRect buttons[2];
+    QRect holders[2];
+    for (const bool room : {false, true}) {
+        KitStage stage(Appearance::dark, {320, 140});
+        auto *frame = stage.place(new QWidget, QRect(0, 0, 320, 140));
+        auto *column = new QVBoxLayout(frame);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->addStretch();
+        auto *holder = new QWidget;
+        auto *row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch();
+        auto *button = new PillButton(QStringLiteral("Make App"), {.prominent = true, .large = false});
+        row->addWidget(button);
+        if (room)
+            addWithRoom(column, holder, QMargins(16, 16, 16, 16));
+        else
+            column->addWidget(holder);
+        // The holder shows on the next turn of the event loop, then lays out.
+        QCoreApplication::processEvents();
+        column->activate();
+        buttons[room] = QRect(button->mapTo(&stage.root, QPoint()), button->size());
+        holders[room] = column->itemAt(1)->geometry();
+        images[room] = stage.render();
+    }
+    EXPECT_EQ(buttons[0], buttons[1]);
+    EXPECT_EQ(holders[0], holders[1]);
+    const QRect &button = buttons[1];
+    const QPoint around[] = {{button.center().x(), button.top() - 3},
+                             {button.center().x(), button.bottom() + 5},
+                             {button.right() + 4, button.center().y()}};
+    for (const QPoint &point : around)
+        EXPECT_NE(images[0].pixel(point), images[1].pixel(point)) << point.x() << "," << point.y();
+}
