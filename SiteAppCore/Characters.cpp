@@ -1,18 +1,18 @@
 #include "SiteAppCore/Characters.h"
 
-#include <QTextBoundaryFinder>
+#include "HarbrixKit/documents/Graphemes.h"
 
 namespace SiteAppCore {
 
 QString leftCharacters(const QString &text, qsizetype count)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    HarbrixKit::Graphemes characters(text);
     qsizetype end = 0;
     for (qsizetype taken = 0; taken < count; ++taken) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
+        const QStringView character = characters.next();
+        if (character.isEmpty())
             break;
-        end = next;
+        end += character.size();
     }
     return text.left(end);
 }

@@ -26,6 +26,13 @@ function(tarvock_layer name)
         target_compile_definitions(${name}Tests PRIVATE
             TARVOCK_TEST_BUNDLE="${TARVOCK_BUNDLE_DIR}"
             TARVOCK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        if(TARVOCK_SANITIZE)
+            # Keeps ASan's sized-delete check for every caller but the web
+            # engine; exported so that shared libraries call it too.
+            target_sources(${name}Tests PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitizer/ForeignSizedDelete.cpp)
+            target_link_libraries(${name}Tests PRIVATE ${CMAKE_DL_LIBS})
+            target_link_options(${name}Tests PRIVATE -Wl,--export-dynamic-symbol=_ZdlPvm)
+        endif()
         add_dependencies(${name}Tests bundle)
         add_test(NAME ${name} COMMAND ${name}Tests)
         set_tests_properties(${name} PROPERTIES TIMEOUT 300)

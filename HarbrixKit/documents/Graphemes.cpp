@@ -1,6 +1,10 @@
 #include "HarbrixKit/documents/Graphemes.h"
 
 #include <QList>
+#include <QtGlobal>
+
+#include <unicode/ubrk.h>
+#include <unicode/utypes.h>
 
 namespace HarbrixKit {
 
@@ -22,22 +26,38 @@ Graphemes::Graphemes(QStringView text)
     : m_text(text)
 {}
 
-QTextBoundaryFinder &Graphemes::finder()
+Graphemes::~Graphemes() = default;
+
+void Graphemes::Close::operator()(UBreakIterator *breaks) const
 {
-    if (!m_finder)
-        m_finder.emplace(QTextBoundaryFinder::Grapheme, m_text.data(), m_text.size());
-    return *m_finder;
+    ubrk_close(breaks);
+}
+
+UBreakIterator *Graphemes::breaks()
+{
+    if (!m_breaks) {
+        // The root locale: character boundaries do not depend on the language.
+        UErrorCode status = U_ZERO_ERROR;
+        m_breaks.reset(ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar *>(m_text.utf16()),
+                                 int32_t(m_text.size()), &status));
+        if (U_FAILURE(status))
+            qFatal("ICU gives no character boundaries: %s", u_errorName(status));
+    }
+    return m_breaks.get();
+}
+
+qsizetype Graphemes::startBefore(qsizetype at)
+{
+    return ubrk_preceding(breaks(), int32_t(at));
 }
 
 QStringView Graphemes::next()
 {
     if (m_at >= m_text.size())
         return {};
-    QTextBoundaryFinder &boundaries = finder();
-    boundaries.setPosition(m_at);
-    const qsizetype end = boundaries.toNextBoundary();
+    const int32_t end = ubrk_following(breaks(), int32_t(m_at));
     const qsizetype from = m_at;
-    m_at = end < 0 ? m_text.size() : end;
+    m_at = end == UBRK_DONE ? m_text.size() : end;
     return m_text.sliced(from, m_at - from);
 }
 
@@ -61,28 +81,20 @@ bool Graphemes::isCharacter(qsizetype from, qsizetype to)
     if (simple && low)
         return true;
 
-    QTextBoundaryFinder &boundaries = finder();
-    boundaries.setPosition(from);
-    if (!boundaries.isAtBoundary())
+    if (!ubrk_isBoundary(breaks(), int32_t(from)))
         return false;
-    return boundaries.toNextBoundary() == to;
+    return ubrk_following(breaks(), int32_t(from)) == to;
 }
 
 QStringView Graphemes::trimmed(QStringView text, Blank blank)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    Graphemes characters(text);
     qsizetype from = 0;
-    while (from < text.size()) {
-        finder.setPosition(from);
-        const qsizetype end = finder.toNextBoundary();
-        if (!isBlank(text.sliced(from, end - from), blank))
-            break;
-        from = end;
-    }
+    for (QStringView c = characters.next(); !c.isEmpty() && isBlank(c, blank); c = characters.next())
+        from += c.size();
     qsizetype to = text.size();
     while (to > from) {
-        finder.setPosition(to);
-        const qsizetype start = finder.toPreviousBoundary();
+        const qsizetype start = characters.startBefore(to);
         if (!isBlank(text.sliced(start, to - start), blank))
             break;
         to = start;
@@ -99,10 +111,7 @@ QStringView Graphemes::last(QStringView text)
 {
     if (text.isEmpty())
         return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    finder.setPosition(text.size());
-    const qsizetype start = finder.toPreviousBoundary();
-    return text.sliced(start);
+    return text.sliced(Graphemes(text).startBefore(text.size()));
 }
 
 } // namespace HarbrixKit

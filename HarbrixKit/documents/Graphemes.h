@@ -1,24 +1,28 @@
 #pragma once
 
 #include <QStringView>
-#include <QTextBoundaryFinder>
 
-#include <optional>
+#include <memory>
+
+struct UBreakIterator;
 
 namespace HarbrixKit {
 
-// Walks a text by user-perceived characters (extended grapheme clusters), so
-// that CR LF, or a letter with its combining marks, comes out as one.
+// Walks a text by user-perceived characters: the extended grapheme clusters
+// of Unicode's text segmentation rules, as ICU finds them, so that CR LF, a
+// letter with its combining marks or an Indic conjunct comes out as one.
+// The same rules hold for every script and language.
 class Graphemes
 {
 public:
     explicit Graphemes(QStringView text);
+    ~Graphemes();
 
     // The next character; an empty view once the text is used up.
     [[nodiscard]] QStringView next();
 
     // Whether the code units from `from` up to `to` are one whole character.
-    // Answered without the boundary tables when the span and its neighbours
+    // Answered without the boundary rules when the span and its neighbours
     // lie below U+0300, where only CR LF joins.
     [[nodiscard]] bool isCharacter(qsizetype from, qsizetype to);
 
@@ -29,14 +33,24 @@ public:
     enum class Blank { spaces, blanks };
     [[nodiscard]] static QStringView trimmed(QStringView text, Blank blank);
 
+    // The first and last characters. Each looks only at the text near its
+    // end, so a long text costs no more than a short one.
     [[nodiscard]] static QStringView first(QStringView text);
     [[nodiscard]] static QStringView last(QStringView text);
 
 private:
-    QTextBoundaryFinder &finder();
+    struct Close
+    {
+        void operator()(UBreakIterator *breaks) const;
+    };
+
+    UBreakIterator *breaks();
+    // Where the character holding the code unit before `at` starts; `at`
+    // must be above 0. Only the text near `at` is looked at.
+    qsizetype startBefore(qsizetype at);
 
     QStringView m_text;
-    std::optional<QTextBoundaryFinder> m_finder;
+    std::unique_ptr<UBreakIterator, Close> m_breaks;
     qsizetype m_at = 0;
 };
 

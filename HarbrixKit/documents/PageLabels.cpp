@@ -109,28 +109,23 @@ std::optional<QString> label(qint64 page, const QList<PageLabelRange> &ranges)
 
 QList<PageLabelRange> normalized(const QList<PageLabelRange> &ranges, qint64 pageCount)
 {
-    QList<PageLabelRange> kept;
+    QList<PageLabelRange> inside;
     for (const PageLabelRange &range : ranges) {
-        const bool inside = pageCount > 0 ? range.startPage >= 0 && range.startPage < pageCount
-                                          : range.startPage == 0;
-        if (!inside)
-            continue;
-        const auto same = std::find_if(kept.begin(), kept.end(), [&](const PageLabelRange &other) {
-            return other.startPage == range.startPage;
-        });
-        if (same != kept.end())
-            *same = range;
-        else
-            kept.append(range);
+        if (pageCount > 0 ? range.startPage >= 0 && range.startPage < pageCount : range.startPage == 0)
+            inside.append(range);
     }
-    const bool startsAtZero = std::any_of(kept.cbegin(), kept.cend(), [](const PageLabelRange &range) {
-        return range.startPage == 0;
-    });
-    if (!startsAtZero)
-        kept.append(PageLabelRange(0, Style::numbers, {}, 1));
-    std::sort(kept.begin(), kept.end(), [](const PageLabelRange &a, const PageLabelRange &b) {
+    // A stable sort keeps runs with the same start page in list order, so
+    // the last of each group is the one that stays.
+    std::stable_sort(inside.begin(), inside.end(), [](const PageLabelRange &a, const PageLabelRange &b) {
         return a.startPage < b.startPage;
     });
+    QList<PageLabelRange> kept;
+    if (inside.isEmpty() || inside.first().startPage != 0)
+        kept.append(PageLabelRange(0, Style::numbers, {}, 1));
+    for (qsizetype i = 0; i < inside.size(); ++i) {
+        if (i + 1 == inside.size() || inside[i + 1].startPage != inside[i].startPage)
+            kept.append(inside[i]);
+    }
     return kept;
 }
 

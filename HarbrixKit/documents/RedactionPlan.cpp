@@ -136,7 +136,9 @@ bool RedactionPlan::matches(const QString &text) const
         return false;
     const QString folded = fold(text);
     return std::any_of(m_terms.cbegin(), m_terms.cend(), [&](const QString &term) {
-        return folded.contains(fold(term));
+        // A term that folds to nothing, such as a lone accent, occurs nowhere.
+        const QString foldedTerm = fold(term);
+        return !foldedTerm.isEmpty() && folded.contains(foldedTerm);
     });
 }
 

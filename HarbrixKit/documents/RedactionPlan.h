@@ -42,7 +42,7 @@ public:
     // The distinct pages that carry marks, ascending.
     [[nodiscard]] QList<qint64> rebuiltPages() const;
     [[nodiscard]] QList<QRectF> boxes(qint64 page) const;
-    // Whether the text holds any term.
+    // Whether the text holds any term; a term that folds to nothing is in none.
     [[nodiscard]] bool matches(const QString &text) const;
     [[nodiscard]] bool keepsOutlineEntry(const QString &title) const;
     // The entries whose value holds no term; keys are not looked at.

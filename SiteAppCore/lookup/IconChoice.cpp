@@ -1,34 +1,25 @@
 #include "SiteAppCore/lookup/IconChoice.h"
 
+#include "HarbrixKit/documents/Graphemes.h"
+
 #include <QHashFunctions>
-#include <QTextBoundaryFinder>
 #include <QUrl>
 
 namespace SiteAppCore {
 
 namespace {
 
-QString firstGrapheme(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    const qsizetype end = finder.toNextBoundary();
-    return end <= 0 ? text : text.left(end);
-}
-
-bool isLetterOrNumber(const QString &grapheme)
+bool isLetterOrNumber(QStringView grapheme)
 {
     return !grapheme.isEmpty() && QChar::isLetterOrNumber(grapheme.toUcs4().first());
 }
 
 QString letterOf(const QString &name)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        const QString grapheme = name.mid(start, end - start);
+    HarbrixKit::Graphemes characters(name);
+    for (QStringView grapheme = characters.next(); !grapheme.isEmpty(); grapheme = characters.next()) {
         if (isLetterOrNumber(grapheme))
-            return firstGrapheme(grapheme.toUpper());
-        start = end;
+            return HarbrixKit::Graphemes::first(grapheme.toString().toUpper()).toString();
     }
     return QStringLiteral("S");
 }

@@ -5,7 +5,7 @@
 #include "SiteAppCore/ResourceBundle.h"
 #include "SiteAppCore/packs/PackConfig.h"
 #include "SiteAppCore/packs/PackJson.h"
-#include "SiteAppCore/webcontent/HideRule.h"
+#include "SiteAppCore/record/HideRule.h"
 
 #include "Platform/Bundle.h"
 

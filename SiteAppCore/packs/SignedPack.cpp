@@ -1,11 +1,11 @@
 #include "SiteAppCore/packs/SignedPack.h"
 
+#include "HarbrixKit/documents/Graphemes.h"
 #include "Platform/FileTree.h"
 #include "SiteAppCore/DecimalInteger.h"
 #include "SiteAppCore/packs/BlockPack.h"
 
 #include <QDir>
-#include <QTextBoundaryFinder>
 
 namespace SiteAppCore {
 
@@ -15,9 +15,9 @@ constexpr int nameLimit = 100;
 
 int perceivedLength(const QString &text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    HarbrixKit::Graphemes characters(text);
     int count = 0;
-    while (finder.toNextBoundary() != -1)
+    while (!characters.next().isEmpty())
         ++count;
     return count;
 }

@@ -2,8 +2,8 @@
 
 #include "SiteAppCore/JsonText.h"
 #include "SiteAppCore/record/AppSpec.h"
+#include "SiteAppCore/record/HideRule.h"
 #include "SiteAppCore/record/SiteAddress.h"
-#include "SiteAppCore/webcontent/HideRule.h"
 
 #include <QDir>
 

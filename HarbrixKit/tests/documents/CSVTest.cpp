@@ -64,6 +64,8 @@ TEST(CSV, ReadsLenientlyByCharacters)
         {"ragged rows", u"a,b,c\nd\n"_s, {{u"a"_s, u"b"_s, u"c"_s}, {u"d"_s}}},
         {"comma with a combining mark", u"a,\u0301b,c"_s, {{u"a,\u0301b"_s, u"c"_s}}},
         {"quote with a combining mark", u"\"\u0301a,b"_s, {{u"\"\u0301a"_s, u"b"_s}}},
+        {"quote with a combining mark after Devanagari", u"\u0915,\"\u0301a\nb"_s,
+         {{u"\u0915"_s, u"\"\u0301a"_s}, {u"b"_s}}},
     };
     for (const Read &c : cases)
         EXPECT_EQ(CSV::parse(c.text), c.table) << c.name;
@@ -78,6 +80,15 @@ TEST(CSV, ReadsBackWhatItWrote)
         {u"last"_s},
     };
     EXPECT_EQ(CSV::parse(CSV::text(table)), table);
+
+    // Characters are found by the same rules in every script: after a
+    // Devanagari letter, a quote carrying a combining mark is still text.
+    const CSV::Table scripts{
+        {u"\u0915"_s, u"\"\u0301 quoted?"_s, u"\u0E01 \u0E33"_s},
+        {u"second row"_s, u",\u0301"_s},
+        {u"\u0915\u094D\u0924"_s, u"\u1780\u17D2,"_s},
+    };
+    EXPECT_EQ(CSV::parse(CSV::text(scripts)), scripts);
 
     // A row without fields comes back holding one empty field.
     EXPECT_EQ(CSV::parse(CSV::text({{u"a"_s}, {}, {u"b"_s}})),

@@ -1,8 +1,11 @@
 #include "HarbrixKit/documents/PageLabels.h"
 #include "HarbrixKit/store/JSONDecodeError.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using namespace HarbrixKit;
@@ -22,6 +25,31 @@ PageLabelRange decoded(qint64 start, Style style, qint64 first)
     PageLabelRange range = run(start, style);
     range.firstNumber = first;
     return PageLabelRange::fromJson(range.toJson());
+}
+
+// The normalising steps one after the other, each over the whole list, to
+// hold the one-pass version against.
+QList<PageLabelRange> stepByStep(const QList<PageLabelRange> &ranges, qint64 pageCount)
+{
+    QList<PageLabelRange> kept;
+    for (const PageLabelRange &range : ranges) {
+        if (pageCount > 0 ? range.startPage >= 0 && range.startPage < pageCount : range.startPage == 0)
+            kept.append(range);
+    }
+    QList<PageLabelRange> last;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        bool later = false;
+        for (qsizetype k = i + 1; k < kept.size(); ++k)
+            later = later || kept[k].startPage == kept[i].startPage;
+        if (!later)
+            last.append(kept[i]);
+    }
+    if (std::none_of(last.cbegin(), last.cend(), [](const PageLabelRange &range) { return range.startPage == 0; }))
+        last.append(run(0, Style::numbers));
+    std::stable_sort(last.begin(), last.end(), [](const PageLabelRange &a, const PageLabelRange &b) {
+        return a.startPage < b.startPage;
+    });
+    return last;
 }
 
 } // namespace
@@ -96,6 +124,20 @@ TEST(PageLabels, Normalizes)
     EXPECT_EQ(PageLabels::normalized({run(2, Style::none)}, 5), (QList{run(0, Style::numbers), run(2, Style::none)}));
     // A decoded first number below 1 is left as it is.
     EXPECT_EQ(PageLabels::normalized({decoded(0, Style::numbers, -4)}, 3).first().firstNumber, -4);
+}
+
+TEST(PageLabels, NormalizesLongListsAsStepByStep)
+{
+    QRandomGenerator random(103);
+    const QList<Style> styles = PageLabelRange::allStyles();
+    for (const qint64 pageCount : {0, 1, 40, 900, 5000}) {
+        QList<PageLabelRange> ranges;
+        for (int k = 0; k < 3000; ++k) {
+            ranges.append(run(random.bounded(-5, 1000), styles[random.bounded(int(styles.size()))],
+                              QString::number(k), random.bounded(1, 50)));
+        }
+        EXPECT_EQ(PageLabels::normalized(ranges, pageCount), stepByStep(ranges, pageCount)) << pageCount;
+    }
 }
 
 TEST(PageLabelRange, StylesJSONAndCreation)

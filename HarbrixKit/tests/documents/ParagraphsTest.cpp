@@ -126,6 +126,8 @@ TEST(Paragraphs, Hyphens)
         {u"co-"_s, u"e\u0301t\u00e9"_s, true, u"coe\u0301t\u00e9"_s},
         {u"no-"_s, u"\u00aa"_s, true, u"no\u00aa"_s},
         {u"dash \u2013"_s, u"next"_s, true, u"dash \u2013 next"_s},
+        // A prefixed hyphen is not a hyphen character of its own.
+        {u"\u0600-"_s, u"next"_s, true, u"\u0600- next"_s},
     };
     for (const auto &[first, second, hyphens, joined] : cases) {
         ParagraphSettings settings;
@@ -134,6 +136,21 @@ TEST(Paragraphs, Hyphens)
         EXPECT_EQ(texts(Paragraphs::join({column.first(first), column.line(second)}, settings)), QStringList{joined})
             << first.toStdString() << second.toStdString();
     }
+}
+
+TEST(Paragraphs, LongParagraphs)
+{
+    // Words broken at every other line end, mended, in one paragraph of
+    // thousands of lines.
+    Column column;
+    QList<TextLine> lines{column.first(u"w0-"_s)};
+    QString joined = u"w0"_s;
+    for (int k = 1; k < 2000; ++k) {
+        const QString text = k % 2 ? u"x%1"_s.arg(k) : u"w%1-"_s.arg(k);
+        lines.append(column.line(text));
+        joined.append(k % 2 ? text : u" w%1"_s.arg(k));
+    }
+    EXPECT_EQ(Paragraphs::join(lines, standard), (QList<Paragraph>{{joined, 10, false}}));
 }
 
 TEST(Paragraphs, KeepLines)

@@ -102,6 +102,22 @@ TEST(RedactionPlan, FindsTermsInTexts)
                                       {u"Author"_s, u"Ann"_s}};
     EXPECT_EQ(plan.clearing(info), (QMap<QString, QString>{{u"cafe"_s, u"plain value"_s}, {u"Author"_s, u"Ann"_s}}));
     EXPECT_EQ(RedactionPlan().clearing(info), info);
+
+    // A term that folds to nothing, such as a stray accent, is held but
+    // found in no text.
+    RedactionPlan accent;
+    accent.add(u"\u0301"_s);
+    accent.add(u"\u3099"_s);
+    EXPECT_EQ(accent.terms(), QStringList{u"\u0301"_s});
+    for (const QString &text : {u"anything"_s, u"caf\u00e9"_s, u"\u0301"_s, u""_s}) {
+        EXPECT_FALSE(accent.matches(text)) << text.toStdString();
+        EXPECT_TRUE(accent.keepsOutlineEntry(text)) << text.toStdString();
+    }
+    EXPECT_EQ(accent.clearing(info), info);
+    accent.add(u"top secret"_s);
+    EXPECT_EQ(accent.clearing(info), (QMap<QString, QString>{{u"Title"_s, u"Menu of the Café"_s},
+                                                             {u"cafe"_s, u"plain value"_s},
+                                                             {u"Author"_s, u"Ann"_s}}));
 }
 
 TEST(RedactionPlan, Folding)

@@ -93,6 +93,12 @@ TEST(WordDiff, SplitsAtWhiteSpaceCharacters)
     // A space carrying a combining mark is still a separator, mark and all.
     EXPECT_EQ(WordDiff::words(u"a \u0301b"_s), (QStringList{u"a"_s, u"b"_s}));
     EXPECT_EQ(WordDiff::words(u"e\u0301t\u00e9 \U0001F600"_s), (QStringList{u"e\u0301t\u00e9"_s, u"\U0001F600"_s}));
+    // The same in every script: a space with a Devanagari or Thai mark
+    // separates; a Khmer sign after a letter stays in the word.
+    EXPECT_EQ(WordDiff::words(u"\u0915 \u093E\u0916 \u094D\u0917"_s),
+              (QStringList{u"\u0915"_s, u"\u0916"_s, u"\u0917"_s}));
+    EXPECT_EQ(WordDiff::words(u"\u0E01 \u0E31\u0E02 \u0E33"_s), (QStringList{u"\u0E01"_s, u"\u0E02"_s}));
+    EXPECT_EQ(WordDiff::words(u"\u1780\u17D2 \u1780"_s), (QStringList{u"\u1780\u17D2"_s, u"\u1780"_s}));
 }
 
 TEST(WordDiff, ReportsRunsBetweenMatches)

@@ -35,6 +35,8 @@ TEST(IconChoice, LetterIsTheFirstLetterOrDigitUpperCased)
         {"precomposed e acute", QStringLiteral("\u00e9t\u00e9"), QStringLiteral("\u00c9")},
         {"e with combining acute", QStringLiteral("e\u0301t\u00e9"), QStringLiteral("E\u0301")},
         {"sharp s upper-cases to two letters", QStringLiteral("\u00dfpiel"), QStringLiteral("S")},
+        {"Devanagari conjunct", QStringLiteral("\u0915\u094D\u0937a"), QStringLiteral("\u0915\u094D\u0937")},
+        {"Tamil letter with its virama", QStringLiteral("\u0B95\u0BCD\u0BB7"), QStringLiteral("\u0B95\u0BCD")},
         {"hyphens only", QStringLiteral("---"), QStringLiteral("S")},
         {"empty name", QString(), QStringLiteral("S")},
     };

@@ -166,6 +166,9 @@ TEST(PackFileName, OnlyPlainNamesInsideTheFolderAreSafe)
         {QString(99, QChar(0x00e9)), true},
         {QString::fromUtf8("e\xcc\x81").repeated(50) + QString(49, 'x'), true},
         {QString::fromUtf8("e\xcc\x81").repeated(50) + QString(50, 'x'), false},
+        // A Tamil letter with its virama is a character of its own.
+        {QString::fromUtf8("\u0B95\u0BCD\u0BB7").repeated(49) + QString(1, 'x'), true},
+        {QString::fromUtf8("\u0B95\u0BCD\u0BB7").repeated(50), false},
         {"", false},
         {".hidden", false},
         {"..", false},

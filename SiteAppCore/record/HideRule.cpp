@@ -1,4 +1,4 @@
-#include "SiteAppCore/webcontent/HideRule.h"
+#include "SiteAppCore/record/HideRule.h"
 
 namespace SiteAppCore::HideRule {
 
