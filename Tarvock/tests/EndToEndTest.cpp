@@ -353,15 +353,16 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     // The first window comes before any question of the keyring.
     QString main;
     bool askedFirst = false;
-    ASSERT_TRUE(QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             askedFirst = askedFirst || desktop.keyringAsks();
             main = desktop.window(QStringLiteral("^Tarvock$"));
             return !main.isEmpty();
         },
-        60000));
-    EXPECT_FALSE(askedFirst) << "the keyring asked before the window showed";
+        60000);
     shot(QStringLiteral("1-first-window"));
+    ASSERT_TRUE(shown) << "no window";
+    EXPECT_FALSE(askedFirst) << "the keyring asked before the window showed";
 
     // The new keyring's question follows; cancelled, it is not asked again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.keyringAsks(); }, 20000)) << "the keyring never asked";
