@@ -72,14 +72,20 @@ std::optional<QImage> largestFrame(const QByteArray &data)
     reader.setAllocationLimit(allocationLimitMegabytes);
     const int frames = qBound(1, reader.imageCount(), frameLimit);
 
+    // The limits above hold per frame; a file whose frames all point at one
+    // large picture would pass them each time. So the file as a whole gets
+    // one frame's worth of pixels: reading stops once the frames read so far
+    // add up to it.
+    qint64 pixelsRead = 0;
     std::optional<QImage> widest;
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && pixelsRead < pixelBudget; ++i) {
         // Formats that step to their next frame on reading ignore the jump.
         if (i > 0)
             reader.jumpToImage(i);
         QImage frame;
         if (!reader.read(&frame) || frame.isNull())
             continue;
+        pixelsRead += qint64(frame.width()) * frame.height();
         if (!widest || frame.width() > widest->width())
             widest = frame;
     }

@@ -31,7 +31,12 @@ namespace IconMaker {
 
 // The steps, open to tests.
 
-// The widest image held in the data (the first of equally wide ones).
+// The pixels of the frames one picture file may have decoded: as many as
+// the largest single frame allowed (128 MB at four bytes each).
+inline constexpr qint64 pixelBudget = 32 * 1024 * 1024;
+
+// The widest image held in the data (the first of equally wide ones) among
+// its first frames: reading stops once they add up to pixelBudget.
 [[nodiscard]] std::optional<QImage> largestFrame(const QByteArray &data);
 
 struct Box

@@ -53,14 +53,24 @@ std::optional<PasskeyAllowList> allowList(const QString &support, Keychain &keyc
     const std::optional<QByteArray> key = allowListKey(keychain);
     if (!key)
         return std::nullopt;
-    const QString file = support + u'/' + bundleIdentifier() + QStringLiteral("/passkey-apps.json");
-    return PasskeyAllowList(std::move(files), file, *key);
+    return PasskeyAllowList(std::move(files), allowListFile(support), *key);
 }
 
 std::optional<PasskeyAllowList> allowList(const QString &support)
 {
     SecretServiceKeychain keychain;
     return allowList(support, keychain, std::make_shared<DiskFiles>(false));
+}
+
+QString allowListFile(const QString &support)
+{
+    return support + u'/' + bundleIdentifier() + QStringLiteral("/passkey-apps.json");
+}
+
+PasskeyAllowList allowListAtFirstNeed(const QString &support)
+{
+    return PasskeyAllowList(std::make_shared<DiskFiles>(false), allowListFile(support),
+                            [] { return allowListKey(); });
 }
 
 } // namespace SiteAppCore::PasskeyAgent

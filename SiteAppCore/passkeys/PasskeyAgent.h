@@ -32,6 +32,13 @@ namespace PasskeyAgent {
                                                         std::shared_ptr<Files> files);
 // The same with the Secret Service and the disk (deleting, never trashing).
 [[nodiscard]] std::optional<PasskeyAllowList> allowList(const QString &support);
+// "<support>/<bundle id>/passkey-apps.json".
+[[nodiscard]] QString allowListFile(const QString &support);
+// The same list with its key asked for at first need, not now: the Secret
+// Service may first ask the user to unlock or make a keyring, and that
+// question waits until a made app's row is read or written. When the keyring
+// refuses, the list has no rows and writes none.
+[[nodiscard]] PasskeyAllowList allowListAtFirstNeed(const QString &support);
 
 } // namespace PasskeyAgent
 } // namespace SiteAppCore

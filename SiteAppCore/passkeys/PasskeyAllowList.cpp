@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <mutex>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -104,18 +105,40 @@ bool PasskeyAllowList::Row::allows(const QString &origin) const
     return LinkRules::isInside(host, rules.home, rules.kept);
 }
 
+struct PasskeyAllowList::SharedKey
+{
+    std::once_flag asked;
+    KeySource source;
+    std::optional<QByteArray> key;
+};
+
 PasskeyAllowList::PasskeyAllowList(std::shared_ptr<Files> files, QString file, QByteArray key)
+    : PasskeyAllowList(std::move(files), std::move(file), KeySource([key] { return std::optional(key); }))
+{}
+
+PasskeyAllowList::PasskeyAllowList(std::shared_ptr<Files> files, QString file, KeySource key)
     : m_files(std::move(files))
     , m_file(std::move(file))
-    , m_key(std::move(key))
-{}
+    , m_key(std::make_shared<SharedKey>())
+{
+    m_key->source = std::move(key);
+}
+
+std::optional<QByteArray> PasskeyAllowList::key() const
+{
+    std::call_once(m_key->asked, [this] { m_key->key = m_key->source(); });
+    return m_key->key;
+}
 
 QByteArray PasskeyAllowList::mac(const Row &row) const
 {
+    const std::optional<QByteArray> key = this->key();
+    if (!key)
+        return {};
     const QByteArray message = row.message();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), m_key.constData(), int(m_key.size()),
+    if (!HMAC(EVP_sha256(), key->constData(), int(key->size()),
               reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()),
               digest, &length)) {
         return {};
@@ -140,6 +163,8 @@ bool PasskeyAllowList::verifies(const Row &row) const
 
 QList<PasskeyAllowList::Row> PasskeyAllowList::rows() const
 {
+    if (!key())
+        return {};
     const std::optional<QByteArray> data = m_files->read(m_file);
     if (!data)
         return {};
@@ -177,6 +202,8 @@ std::optional<PasskeyAllowList::Row> PasskeyAllowList::row(const QString &bundle
 
 void PasskeyAllowList::put(const Row &row)
 {
+    if (!key())
+        return;
     const QMutexLocker locker(&writeLock());
     putUnlocked(row);
 }
@@ -198,6 +225,8 @@ void PasskeyAllowList::putUnlocked(const Row &row)
 
 void PasskeyAllowList::remove(const QString &bundleId)
 {
+    if (!key())
+        return;
     const QMutexLocker locker(&writeLock());
     QList<Row> kept;
     for (const Row &old : rows()) {
@@ -209,6 +238,8 @@ void PasskeyAllowList::remove(const QString &bundleId)
 
 void PasskeyAllowList::refresh(const MadeApp &app)
 {
+    if (!key())
+        return;
     const QMutexLocker locker(&writeLock());
     for (const Row &old : rows()) {
         if (old.bundleId != app.bundleId)

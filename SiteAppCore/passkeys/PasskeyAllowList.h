@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,10 +16,14 @@ struct MadeApp;
 
 // The made apps that may use the passkey agent: one JSON file of rows, each
 // protected by an HMAC-SHA256 under a key only this application holds. Every
-// operation reads the file afresh; writes replace it whole.
+// operation reads the file afresh; writes replace it whole. Without a key the
+// list has no rows and writes none.
 class PasskeyAllowList
 {
 public:
+    // Gives the key, or nothing when the keychain refuses one.
+    using KeySource = std::function<std::optional<QByteArray>()>;
+
     struct Row
     {
         QString bundleId;
@@ -38,10 +43,13 @@ public:
     };
 
     PasskeyAllowList(std::shared_ptr<Files> files, QString file, QByteArray key);
+    // The key is asked for at first need, once for this list and all its
+    // copies, on whichever thread needs it first; the others wait for that answer.
+    PasskeyAllowList(std::shared_ptr<Files> files, QString file, KeySource key);
 
     [[nodiscard]] const std::shared_ptr<Files> &files() const { return m_files; }
     [[nodiscard]] QString file() const { return m_file; }
-    [[nodiscard]] QByteArray key() const { return m_key; }
+    [[nodiscard]] std::optional<QByteArray> key() const;
 
     // The rows whose MAC verifies, in file order; empty when the file is
     // missing or is not an array of complete rows.
@@ -62,9 +70,11 @@ private:
     void save(const QList<Row> &rows);
     void putUnlocked(const Row &row);
 
+    struct SharedKey;
+
     std::shared_ptr<Files> m_files;
     QString m_file;
-    QByteArray m_key;
+    std::shared_ptr<SharedKey> m_key;
 };
 
 } // namespace SiteAppCore

@@ -1,12 +1,29 @@
 #include "SiteAppCore/passkeys/SecretServiceKeychain.h"
 
 #include <QEventLoop>
+#include <QThread>
 
 #include <qt6keychain/keychain.h>
 
 namespace SiteAppCore {
 
 namespace {
+
+// The keychain library and the Secret Service library under it serve one
+// thread only: every job of this process runs on this one, whichever thread
+// asks. It runs until the process ends.
+QObject &keychainThread()
+{
+    static QObject *const context = [] {
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("keychain"));
+        thread->start();
+        auto *object = new QObject;
+        object->moveToThread(thread);
+        return object;
+    }();
+    return *context;
+}
 
 void run(QKeychain::Job &job)
 {
@@ -37,11 +54,29 @@ ReadResult read(const QString &service, const QString &account)
     return {job.error(), job.error() == QKeychain::NoError ? job.binaryData() : QByteArray()};
 }
 
+bool isRefusal(QKeychain::Error error)
+{
+    return error != QKeychain::NoError && error != QKeychain::EntryNotFound;
+}
+
 } // namespace
+
+void SecretServiceKeychain::serve(const std::function<void()> &work)
+{
+    QObject &context = keychainThread();
+    if (QThread::currentThread() == context.thread())
+        work();
+    else
+        QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection);
+}
 
 std::optional<QByteArray> SecretServiceKeychain::find(const QString &service, const QString &account)
 {
-    const ReadResult result = read(service, account);
+    if (m_refused)
+        return std::nullopt;
+    ReadResult result;
+    serve([&] { result = read(service, account); });
+    m_refused = isRefusal(result.error);
     if (result.error != QKeychain::NoError)
         return std::nullopt;
     return result.data;
@@ -50,14 +85,24 @@ std::optional<QByteArray> SecretServiceKeychain::find(const QString &service, co
 bool SecretServiceKeychain::add(const QString &service, const QString &account, const QString &,
                                 const QByteArray &data)
 {
-    // The Secret Service replaces an item on write; adding must not.
-    if (read(service, account).error != QKeychain::EntryNotFound)
+    if (m_refused)
         return false;
-    QKeychain::WritePasswordJob job(service);
-    job.setKey(account);
-    job.setBinaryData(data);
-    run(job);
-    return job.error() == QKeychain::NoError;
+    // The Secret Service replaces an item on write; adding must not.
+    QKeychain::Error found = QKeychain::OtherError;
+    serve([&] { found = read(service, account).error; });
+    m_refused = isRefusal(found);
+    if (found != QKeychain::EntryNotFound)
+        return false;
+    QKeychain::Error written = QKeychain::OtherError;
+    serve([&] {
+        QKeychain::WritePasswordJob job(service);
+        job.setKey(account);
+        job.setBinaryData(data);
+        run(job);
+        written = job.error();
+    });
+    m_refused = isRefusal(written);
+    return written == QKeychain::NoError;
 }
 
 } // namespace SiteAppCore

@@ -62,4 +62,35 @@ QByteArray ico(const QList<int> &sides)
     return header + entries + pictures;
 }
 
+QByteArray icoOfPngs(const QList<QByteArray> &pngs)
+{
+    constexpr int headerSize = 6;
+    constexpr int entrySize = 16;
+    QByteArray header(headerSize, '\0');
+    qToLittleEndian<quint16>(1, header.data() + 2);
+    qToLittleEndian<quint16>(pngs.size(), header.data() + 4);
+    QByteArray entries;
+    QByteArray pictures;
+    QList<QByteArray> stored;
+    QList<quint32> offsets;
+    const quint32 start = headerSize + entrySize * pngs.size();
+    for (const QByteArray &png : pngs) {
+        qsizetype index = stored.indexOf(png);
+        if (index < 0) {
+            index = stored.size();
+            stored.append(png);
+            offsets.append(start + quint32(pictures.size()));
+            pictures += png;
+        }
+        // Width and height 0 stand for 256; the PNG itself tells its size.
+        QByteArray entry(entrySize, '\0');
+        qToLittleEndian<quint16>(1, entry.data() + 4);
+        qToLittleEndian<quint16>(32, entry.data() + 6);
+        qToLittleEndian<quint32>(png.size(), entry.data() + 8);
+        qToLittleEndian<quint32>(offsets.at(index), entry.data() + 12);
+        entries += entry;
+    }
+    return header + entries + pictures;
+}
+
 } // namespace SiteAppCore::TestImages

@@ -88,6 +88,8 @@ void AppDelegate::finishLaunching()
     watchEditRequests();
     TarvockModel &made = model();
     m_services.startFilterChecks([this, &made] { made.setGallery(m_services.currentGallery()); });
+    // Addresses handed to this start open as those of a later start do.
+    openBrowseWindows(addressesIn(m_arguments));
 }
 
 void AppDelegate::watchEditRequests()
@@ -119,9 +121,9 @@ void AppDelegate::openBrowseWindows(const QList<QUrl> &urls)
     }
 }
 
-void AppDelegate::openedAgain(const QStringList &arguments)
+QList<QUrl> AppDelegate::addressesIn(const QStringList &arguments)
 {
-    // Only the first "--edit" counts, as at launch.
+    // Only the first "--edit" counts; what follows it names an app.
     const qsizetype edit = arguments.indexOf(QStringLiteral("--edit"));
     QList<QUrl> urls;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -130,9 +132,15 @@ void AppDelegate::openedAgain(const QStringList &arguments)
         if (!arguments.at(i).startsWith(u'-'))
             urls.append(QUrl(arguments.at(i), QUrl::StrictMode));
     }
+    return urls;
+}
+
+void AppDelegate::openedAgain(const QStringList &arguments)
+{
+    const qsizetype edit = arguments.indexOf(QStringLiteral("--edit"));
     if (edit >= 0 && edit + 1 < arguments.size())
         editFromNotification(arguments.at(edit + 1));
-    openBrowseWindows(urls);
+    openBrowseWindows(addressesIn(arguments));
     m_services.activate();
 }
 

@@ -76,6 +76,9 @@ public:
     void openBrowseWindows(const QList<QUrl> &urls);
     // What a later start of the application handed over.
     void openedAgain(const QStringList &arguments);
+    // The web addresses among launch arguments: every argument that is no
+    // option and not the app named by the first "--edit".
+    [[nodiscard]] static QList<QUrl> addressesIn(const QStringList &arguments);
     void becameActive();
     // Menu commands.
     void newFromSite();

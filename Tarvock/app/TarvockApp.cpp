@@ -148,7 +148,12 @@ int run(QApplication &app)
             return;
         delegate.finishLaunching();
     };
-    window->installEventFilter(new FirstFrame(finish, window.get()));
+    // The keyring may ask the user a question: the window comes first.
+    const auto painted = [&delegate, finish] {
+        finish();
+        delegate.model().askPasskeyKeyAhead();
+    };
+    window->installEventFilter(new FirstFrame(painted, window.get()));
     QTimer::singleShot(std::chrono::milliseconds(500), &delegate, finish);
     window->show();
     return app.exec();

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <QTimer>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -78,7 +79,7 @@ TarvockModel *TarvockModel::live(QObject *parent)
                                     bundleId,
                                     support,
                                     bundleId.endsWith(QLatin1String(".debug")),
-                                    SiteAppCore::PasskeyAgent::allowList(support),
+                                    SiteAppCore::PasskeyAgent::allowListAtFirstNeed(support),
                                     Platform::UserFolders::caches(),
                                     Platform::UserFolders::preferences()};
     const QString defaults = Platform::UserDefaults::path(bundleId);
@@ -96,6 +97,14 @@ TarvockModel *TarvockModel::live(QObject *parent)
 }
 
 TarvockModel::~TarvockModel() = default;
+
+void TarvockModel::askPasskeyKeyAhead()
+{
+    // The keyring may first ask the user a question: that never holds up
+    // the GUI thread, and later needs take the answer given here.
+    if (const std::optional<SiteAppCore::PasskeyAllowList> &list = m_builder.passkeys)
+        QtConcurrent::run([list = *list] { (void)list.key(); });
+}
 
 QString TarvockModel::defaultAppsFolder(const QString &defaults)
 {

@@ -103,8 +103,12 @@ public:
                  QObject *parent = nullptr);
     ~TarvockModel() override;
 
-    // The model wired to the live services of this machine.
+    // The model wired to the live services of this machine. The passkey
+    // allow list's key is not read here: the keyring may ask the user first.
     [[nodiscard]] static TarvockModel *live(QObject *parent = nullptr);
+    // Reads that key off the GUI thread now, so that no later need waits for
+    // the keyring's question; nothing without an allow list.
+    void askPasskeyKeyAhead();
     // "appsFolder" from the defaults file, else ~/Applications/Tarvock.
     [[nodiscard]] static QString defaultAppsFolder(const QString &defaults);
 

@@ -191,10 +191,12 @@ QFuture<void> TarvockModel::make()
 
     setMaking(true);
     setMakeProblem(std::nullopt);
-    const QByteArray icon = iconData(copy);
     const QString folder = m_folder;
     const SiteAppCore::AppBuilder builder = m_builder;
-    const auto building = QtConcurrent::run([folder, builder, spec, icon] { return buildApp(folder, builder, spec, icon); });
+    // Drawing the icon decodes the picture, which can take long: the worker does it.
+    const auto building = QtConcurrent::run([folder, builder, spec, copy] {
+        return buildApp(folder, builder, spec, iconData(copy));
+    });
     return HarbrixKit::whenDone(building, this, [this, serial = m_draftSerial](const Outcome &outcome) {
         // A draft begun after this one was left is not this outcome's.
         const bool ownDraft = serial == m_draftSerial;

@@ -39,7 +39,12 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +172,296 @@ TEST(EndToEnd, TheApplicationUnderAnXServerMakesAnAppFromATypedAddress)
     QFile seed(bundle + QStringLiteral("/Contents/Resources/seed.json"));
     ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(seed.readAll()).object().value(QStringLiteral("address")).toString(), address);
+    EXPECT_EQ(app.state(), QProcess::Running);
+}
+
+// A desktop of the test's own, as a person first meets one: a virtual X
+// server with a window manager, a session bus and a keyring daemon that has
+// no keyring yet, so the first use of the keyring asks to make one. Every
+// process it started is stopped by its id when it goes.
+class Desktop
+{
+public:
+    explicit Desktop(const QString &home)
+    {
+        if (m_x.display().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            return;
+        QDir().mkpath(home + QStringLiteral("/run"));
+        QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_x.display()));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
+        environment.remove(QStringLiteral("http_proxy"));
+        environment.remove(QStringLiteral("HTTP_PROXY"));
+
+        start(m_windowManager, QStringLiteral("openbox"), {});
+        m_bus.setProcessEnvironment(environment);
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
+            return;
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(m_bus.readLine()).trimmed());
+        // No --unlock: the daemon has no keyring until someone makes one.
+        start(m_keyring, QStringLiteral("gnome-keyring-daemon"),
+              {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")});
+        m_ready = true;
+    }
+
+    ~Desktop()
+    {
+        for (QProcess *process : {&m_keyring, &m_bus, &m_windowManager}) {
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+        }
+    }
+
+    [[nodiscard]] bool ready() const { return m_ready; }
+
+    // What xdotool prints; empty when it fails.
+    QString xdotool(const QStringList &arguments) const
+    {
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.start(QStringLiteral("xdotool"), arguments);
+        if (!run.waitForFinished(10000) || run.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
+    }
+
+    // The first visible window whose title matches.
+    QString window(const QString &title) const
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title})
+            .split(u'\n')
+            .value(0);
+    }
+
+    // Whether the keyring's question is on the screen.
+    bool keyringAsks() const
+    {
+        return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                         QStringLiteral("gcr-prompter")})
+                    .isEmpty();
+    }
+
+    QSize size(const QString &window) const
+    {
+        const QString geometry = xdotool({QStringLiteral("getwindowgeometry"), window});
+        const QStringList wh = geometry.section(QStringLiteral("Geometry: "), 1).split(u'x');
+        return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+    }
+
+    bool click(const QString &window, int x, int y) const
+    {
+        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
+                        QString::number(y), QStringLiteral("click"), QStringLiteral("1")})
+                   .isEmpty()
+            && !window.isEmpty();
+    }
+
+    // A person types at their own pace.
+    void type(const QString &text) const
+    {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), text});
+    }
+
+    void keys(const QStringList &keys) const { xdotool(QStringList{QStringLiteral("key")} + keys); }
+
+    // The screen, or one window of it, as a picture.
+    QImage shot(const QString &file, const QString &window = QStringLiteral("root")) const
+    {
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.start(QStringLiteral("import"), {QStringLiteral("-window"), window, file});
+        run.waitForFinished(20000);
+        return QImage(file);
+    }
+
+    QProcessEnvironment environment;
+
+private:
+    void start(QProcess &process, const QString &program, const QStringList &arguments)
+    {
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(program, arguments);
+        process.waitForStarted(5000);
+    }
+
+    XServer m_x;
+    QProcess m_windowManager;
+    QProcess m_bus;
+    QProcess m_keyring;
+    bool m_ready = false;
+};
+
+// Two pictures of one window show the same page: equal sizes, and hardly a
+// pixel apart (the backdrop's light and a chip under the pointer may differ).
+bool samePage(const QImage &a, const QImage &b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return false;
+    qint64 apart = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 48)
+                ++apart;
+        }
+    }
+    return apart * 100 < qint64(a.width()) * a.height();
+}
+
+// The application as a person meets it on a fresh desktop, from its first
+// window to an app in the Trash, at a person's pace, each step's screen kept.
+TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    Desktop desktop(home.path());
+    if (!desktop.ready())
+        GTEST_SKIP() << "Xvfb or openbox is not installed";
+    const QString screens = QDir(QStringLiteral(TARVOCK_TEST_BUNDLE "/..")).absoluteFilePath(QStringLiteral("EndToEnd-screens"));
+    QDir(screens).removeRecursively();
+    QDir().mkpath(screens);
+    std::printf("Screens of each step: %s\n", qPrintable(screens));
+    const auto shot = [&](const QString &step, const QString &window = QStringLiteral("root")) {
+        return desktop.shot(screens + u'/' + step + QStringLiteral(".png"), window);
+    };
+    const auto settle = [] { QTest::qWait(1500); };
+    Site site;
+
+    QProcess app;
+    app.setProcessEnvironment(desktop.environment);
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(contents + QStringLiteral("/MacOS/Tarvock"), {});
+    ASSERT_TRUE(app.waitForStarted(10000));
+    const auto stop = qScopeGuard([&app] {
+        app.kill();
+        app.waitForFinished(5000);
+    });
+
+    // The first window comes before any question of the keyring.
+    QString main;
+    bool askedFirst = false;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            askedFirst = askedFirst || desktop.keyringAsks();
+            main = desktop.window(QStringLiteral("^Tarvock$"));
+            return !main.isEmpty();
+        },
+        60000);
+    shot(QStringLiteral("1-first-window"));
+    ASSERT_TRUE(shown) << "no window";
+    EXPECT_FALSE(askedFirst) << "the keyring asked before the window showed";
+
+    // The new keyring's question follows; cancelled, it is not asked again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.keyringAsks(); }, 20000)) << "the keyring never asked";
+    shot(QStringLiteral("2-keyring-question"));
+    desktop.keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.keyringAsks(); }, 10000));
+    QTest::qWait(3000);
+    EXPECT_FALSE(desktop.keyringAsks()) << "asked a second time";
+
+    // A typed address, a pause, Return: the form takes the site's name and icon.
+    desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+    const QString address = site.server.url().toString();
+    desktop.type(address);
+    settle();
+    ASSERT_TRUE(site.asked("/")) << "looked ahead during the pause";
+    shot(QStringLiteral("3-typed"));
+    desktop.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.asked("/icon-256.png"); }, 30000));
+    settle();
+    shot(QStringLiteral("4-new-app-form"));
+
+    // Make: the app is named after the site and wears its icon.
+    desktop.keys({QStringLiteral("Return")});
+    const QString folder = home.filePath(QStringLiteral("Applications/Tarvock"));
+    const QString made = folder + QStringLiteral("/Fernpedia.app");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(made + QStringLiteral("/Contents/_CodeSignature/CodeResources")); }, 60000))
+        << QDir(folder).entryList().join(u' ').toStdString();
+    EXPECT_TRUE(checksSeal(made));
+    settle();
+    shot(QStringLiteral("5-made"));
+    const QString support = home.filePath(QStringLiteral(".local/share"));
+    QDirIterator options(support, {QStringLiteral("options.json")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(options.hasNext());
+    QFile optionsFile(options.next());
+    ASSERT_TRUE(optionsFile.open(QIODevice::ReadOnly));
+    const QJsonObject settings = QJsonDocument::fromJson(optionsFile.readAll()).object();
+    EXPECT_EQ(settings.value(QStringLiteral("name")).toString(), QStringLiteral("Fernpedia"));
+    EXPECT_FALSE(settings.value(QStringLiteral("letterIcon")).toBool()) << "the site's picture, not a letter";
+    EXPECT_FALSE(QFileInfo::exists(support + QStringLiteral("/com.quelmerid.harbrix.tarvock/passkey-apps.json")))
+        << "no allow list without a key";
+
+    // Settings: each chip shows its own page, both ways.
+    desktop.keys({QStringLiteral("ctrl+comma")});
+    QString settingsWindow;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(settingsWindow = desktop.window(QStringLiteral("^General$"))).isEmpty(); },
+                                10000));
+    settle();
+    const QSize generalSize = desktop.size(settingsWindow);
+    const QImage general = shot(QStringLiteral("6-settings-general"), settingsWindow);
+    const int middle = generalSize.width() / 2;
+    ASSERT_TRUE(desktop.click(settingsWindow, middle + 37, 31));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.window(QStringLiteral("^About$")).isEmpty(); }, 10000));
+    settle();
+    const QSize aboutSize = desktop.size(settingsWindow);
+    const QImage about = shot(QStringLiteral("7-settings-about"), settingsWindow);
+    EXPECT_GT(aboutSize.height(), generalSize.height()) << "the window follows the page";
+    EXPECT_FALSE(samePage(about, general));
+    ASSERT_TRUE(desktop.click(settingsWindow, middle - 32, 31));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.window(QStringLiteral("^General$")).isEmpty(); }, 10000));
+    settle();
+    EXPECT_EQ(desktop.size(settingsWindow), generalSize);
+    EXPECT_TRUE(samePage(shot(QStringLiteral("8-settings-general-again"), settingsWindow), general))
+        << "General's page again";
+    desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), settingsWindow});
+    desktop.keys({QStringLiteral("alt+F4")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.window(QStringLiteral("^General$")).isEmpty(); }, 10000));
+
+    // Edit from the row's menu, rename, Save.
+    desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+    ASSERT_TRUE(desktop.click(main, 666, 150));
+    settle();
+    desktop.keys({QStringLiteral("Down"), QStringLiteral("Return")});
+    settle();
+    shot(QStringLiteral("9-edit"));
+    ASSERT_TRUE(desktop.click(main, 530, 134));
+    desktop.keys({QStringLiteral("ctrl+a")});
+    desktop.type(QStringLiteral("Ferns at Work"));
+    settle();
+    shot(QStringLiteral("10-renamed"));
+    ASSERT_TRUE(desktop.click(main, 634, 513));
+    const QString renamed = folder + QStringLiteral("/Ferns at Work.app");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(renamed) && !QFileInfo::exists(made); }, 60000))
+        << QDir(folder).entryList().join(u' ').toStdString();
+    EXPECT_TRUE(checksSeal(renamed));
+    settle();
+    shot(QStringLiteral("11-saved"));
+
+    // Move to Trash from the row's menu, through the confirmation card.
+    ASSERT_TRUE(desktop.click(main, 666, 150));
+    settle();
+    desktop.keys({QStringLiteral("Up"), QStringLiteral("Return")});
+    settle();
+    shot(QStringLiteral("12-trash-question"));
+    ASSERT_TRUE(desktop.click(main, 474, 337));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(renamed); }, 20000));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".local/share/Trash/files/Ferns at Work.app"))));
+    settle();
+    shot(QStringLiteral("13-trashed"));
     EXPECT_EQ(app.state(), QProcess::Running);
 }
 

@@ -14,7 +14,7 @@
 #include "Tarvock/windows/AppsFolderCard.h"
 
 #include <QSettings>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace Tarvock {
@@ -36,6 +36,18 @@ SettingsTab storedTab(const QSettings &defaults)
     return HarbrixUI::SettingsTabs::fromRawValue(raw).value_or(SettingsTab::general);
 }
 
+// Pages sized by the one on show, so that the window's height follows it. A
+// plain stack is as tall as its tallest page: its height for a width asks
+// every page, shown or not.
+class PageLayout final : public QStackedLayout
+{
+public:
+    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
+    QSize minimumSize() const override { return currentWidget() ? currentWidget()->minimumSizeHint() : QSize(); }
+    bool hasHeightForWidth() const override { return currentWidget() && currentWidget()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return currentWidget() ? currentWidget()->heightForWidth(width) : -1; }
+};
+
 } // namespace
 
 SettingsRoot::SettingsRoot(const HarbrixUI::AppContext &context, TarvockModel *model, Updater *updater,
@@ -47,7 +59,7 @@ SettingsRoot::SettingsRoot(const HarbrixUI::AppContext &context, TarvockModel *m
     , m_tab(storedTab(context.defaults()))
     , m_picker(new HarbrixUI::ChipPicker(Copy::Settings::tabGeneral(),
                                          {Copy::Settings::tabGeneral(), Copy::Settings::tabAbout()}))
-    , m_pages(new QStackedWidget)
+    , m_pages(new PageLayout)
 {
     setFixedWidth(width);
     auto *column = new QVBoxLayout(this);
@@ -55,7 +67,10 @@ SettingsRoot::SettingsRoot(const HarbrixUI::AppContext &context, TarvockModel *m
     column->setContentsMargins(edge, edge, edge, edge);
     column->setSpacing(int(HarbrixUI::Space::l));
     column->addWidget(m_picker, 0, Qt::AlignHCenter);
-    column->addWidget(m_pages);
+    auto *pages = new QWidget;
+    pages->setLayout(m_pages);
+    m_pages->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(pages);
 
     m_folders = new AppsFolderCard(model);
     m_general = new HarbrixUI::GeneralSettingsTab(updates(), false, m_folders);
@@ -73,13 +88,14 @@ SettingsRoot::SettingsRoot(const HarbrixUI::AppContext &context, TarvockModel *m
 
 void SettingsRoot::setTab(SettingsTab tab)
 {
+    // The tab is stored first: the page, and whoever follows the picker, read it.
+    if (tab != m_tab) {
+        m_tab = tab;
+        m_context.defaults().setValue(QString::fromLatin1(HarbrixUI::SettingsTabs::storageKey),
+                                      HarbrixUI::SettingsTabs::rawValue(tab));
+    }
     m_picker->setSelectedIndex(indexOf(tab));
     showPage();
-    if (tab == m_tab)
-        return;
-    m_tab = tab;
-    m_context.defaults().setValue(QString::fromLatin1(HarbrixUI::SettingsTabs::storageKey),
-                                  HarbrixUI::SettingsTabs::rawValue(tab));
 }
 
 HarbrixUI::UpdatesState SettingsRoot::updates() const
@@ -117,15 +133,10 @@ void SettingsRoot::rebuildAbout()
     showPage();
 }
 
-// Only the page on show counts for the size, so the window's height follows it.
 void SettingsRoot::showPage()
 {
     m_pages->setCurrentIndex(indexOf(m_tab));
-    for (int index = 0; index < m_pages->count(); ++index) {
-        const auto policy = index == m_pages->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-        m_pages->widget(index)->setSizePolicy(policy, policy);
-    }
-    m_pages->updateGeometry();
+    m_pages->invalidate();
 }
 
 } // namespace Tarvock

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QStackedWidget;
+class QStackedLayout;
 
 namespace HarbrixUI {
 class AboutSettingsTab;
@@ -42,7 +42,7 @@ public:
     [[nodiscard]] static QString aboutText(const TarvockModel &model, qint64 blockListVersion);
 
     [[nodiscard]] HarbrixUI::ChipPicker *picker() const { return m_picker; }
-    [[nodiscard]] QStackedWidget *pages() const { return m_pages; }
+    [[nodiscard]] QStackedLayout *pages() const { return m_pages; }
     [[nodiscard]] HarbrixUI::GeneralSettingsTab *generalTab() const { return m_general; }
     [[nodiscard]] HarbrixUI::AboutSettingsTab *aboutTab() const { return m_about; }
     [[nodiscard]] AppsFolderCard *foldersCard() const { return m_folders; }
@@ -57,7 +57,7 @@ private:
     QPointer<Updater> m_updater;
     HarbrixUI::SettingsTab m_tab;
     HarbrixUI::ChipPicker *m_picker;
-    QStackedWidget *m_pages;
+    QStackedLayout *m_pages;
     HarbrixUI::GeneralSettingsTab *m_general;
     HarbrixUI::AboutSettingsTab *m_about = nullptr;
     AppsFolderCard *m_folders;

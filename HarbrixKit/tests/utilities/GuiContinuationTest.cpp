@@ -41,3 +41,32 @@ TEST(GuiContinuation, AReceiverThatIsGoneHandlesNothing)
     EXPECT_TRUE(QTest::qWaitFor([&done] { return done.isFinished(); }, 5000));
     EXPECT_FALSE(handled);
 }
+
+// A caller connects to what the handler announces after setting it up; a
+// future that finished first must not be handled before that.
+TEST(GuiContinuation, AFinishedFutureIsHandledFromTheEventLoopNotInsideTheCall)
+{
+    QObject receiver;
+    int got = 0;
+    const QFuture<void> done = HarbrixKit::whenDone(QtFuture::makeReadyFuture(5), &receiver, [&](int value) { got = value; });
+    EXPECT_EQ(got, 0) << "handled inside the call";
+    EXPECT_FALSE(done.isFinished());
+    EXPECT_TRUE(QTest::qWaitFor([&done] { return done.isFinished(); }, 5000));
+    EXPECT_EQ(got, 5);
+    EXPECT_FALSE(done.isCanceled());
+}
+
+TEST(GuiContinuation, ACancelledFutureIsNotHandledAndCancelsTheResult)
+{
+    QPromise<int> promise;
+    promise.start();
+    QObject receiver;
+    bool handled = false;
+    const QFuture<void> done = HarbrixKit::whenDone(promise.future(), &receiver, [&handled](int) { handled = true; });
+    promise.future().cancel();
+    promise.finish();
+    EXPECT_TRUE(QTest::qWaitFor([&done] { return done.isFinished(); }, 5000));
+    EXPECT_TRUE(done.isCanceled());
+    QTest::qWait(50);
+    EXPECT_FALSE(handled);
+}

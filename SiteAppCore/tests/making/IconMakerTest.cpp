@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include "RecordingPictures.h"
+#include "TestImages.h"
+
 #include <gtest/gtest.h>
 
 using namespace SiteAppCore;
@@ -191,6 +194,45 @@ TEST(IconMaker, LargestFrameIsTheFirstOfTheWidest)
     EXPECT_EQ(frame->width(), 48);
     EXPECT_EQ(at(*frame, 24, 24), qRgb(0, 255, 0));
     EXPECT_FALSE(IconMaker::largestFrame("junk").has_value());
+}
+
+// Frames that each pass the per-frame limits still add up: a file gets one
+// frame's worth of pixels, however many frames it has.
+TEST(IconMaker, OneFileDecodesAtMostItsPixelBudget)
+{
+    const struct
+    {
+        int side;
+        int frames;
+        int read;
+    } cases[] = {
+        {64, 64, 64},  // icons of every size stay whole
+        {4096, 64, 2}, // two of these make the budget
+        {6000, 3, 1},  // one frame alone may take it all
+    };
+    for (const auto &c : cases) {
+        RecordingPictures::forget();
+        const auto frame = IconMaker::largestFrame(RecordingPictures::file(c.side, c.frames));
+        ASSERT_TRUE(frame.has_value()) << c.side;
+        EXPECT_EQ(frame->width(), c.side);
+        EXPECT_EQ(RecordingPictures::framesRead(), c.read) << c.side;
+    }
+}
+
+// An icon file whose entries all point at one large PNG is read only until
+// the budget is spent: a wider picture after that is never decoded.
+TEST(IconMaker, AnIcoOfLargePngsStopsAtTheBudget)
+{
+    const QByteArray large = TestImages::monochromePng(5000, 5000);
+    const QByteArray wider = TestImages::monochromePng(5200, 5200);
+    const QList<QByteArray> entries = QList<QByteArray>(63, large) << wider;
+    const QByteArray data = TestImages::icoOfPngs(entries);
+    EXPECT_LT(data.size(), 200 * 1024) << "a small file";
+    const auto frame = IconMaker::largestFrame(data);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->width(), 5000);
+    EXPECT_EQ(IconMaker::largestFrame(TestImages::icoOfPngs({TestImages::png(32), TestImages::png(300)}))->width(), 300)
+        << "frames within the budget are all read";
 }
 
 TEST(IconMaker, VisibleBoxFindsTheVisiblePart)

@@ -11,7 +11,9 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
+#include <QtConcurrent>
 
 #include <qt6keychain/keychain.h>
 
@@ -101,13 +103,15 @@ bool secretServiceAnswers()
 
 void deleteItem(const QString &service, const QString &account)
 {
-    QKeychain::DeletePasswordJob job(service);
-    job.setAutoDelete(false);
-    job.setKey(account);
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
+    SecretServiceKeychain::serve([&] {
+        QKeychain::DeletePasswordJob job(service);
+        job.setAutoDelete(false);
+        job.setKey(account);
+        QEventLoop loop;
+        QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+        job.start();
+        loop.exec();
+    });
 }
 
 } // namespace
@@ -203,4 +207,25 @@ TEST(PasskeyAgent, KeyGoesThroughTheSecretService)
 
     deleteItem(service, account);
     EXPECT_FALSE(live.find(service, account).has_value());
+}
+
+// The application reads the key off its GUI thread.
+TEST(PasskeyAgent, KeyGoesThroughTheSecretServiceFromAWorkerThread)
+{
+    if (!secretServiceAnswers())
+        GTEST_SKIP() << "no Secret Service (org.freedesktop.secrets) answers on the session bus";
+
+    const QString service = QStringLiteral("Tarvock keychain test ")
+        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString account = PasskeyAgent::bundleIdentifier();
+    QFuture<std::optional<QByteArray>> made = QtConcurrent::run([service] {
+        SecretServiceKeychain live;
+        RenamedKeychain keychain(live, service);
+        return PasskeyAgent::allowListKey(keychain);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&made] { return made.isFinished(); }, 20000));
+    ASSERT_TRUE(made.result().has_value());
+    SecretServiceKeychain live;
+    EXPECT_EQ(live.find(service, account), made.result());
+    deleteItem(service, account);
 }

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace SiteAppCore;
 using Row = PasskeyAllowList::Row;
@@ -453,4 +456,62 @@ TEST(PasskeyAllowList, OriginsOfTheAppAreAllowed)
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.row.allows(c.origin), c.allowed) << c.name;
+}
+
+// The keychain may have to ask the user first: the key is asked for when a
+// row is first read or written, once for the list and every copy of it,
+// whichever thread comes first.
+TEST(PasskeyAllowList, AKeyFromItsSourceIsAskedForOnceAtFirstNeed)
+{
+    std::atomic<int> asks = 0;
+    const auto files = std::make_shared<MemoryFiles>();
+    const PasskeyAllowList list(files, listFile, [&asks] {
+        ++asks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return std::optional(keyOf('k'));
+    });
+    EXPECT_EQ(asks, 0) << "not asked when made";
+
+    const Row row = appRow(QStringLiteral("mail"));
+    files->addFolder(row.bundle);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([list, row] {
+            PasskeyAllowList copy = list;
+            copy.put(row);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(asks, 1);
+    EXPECT_EQ(list.rows().size(), 1);
+    EXPECT_EQ(PasskeyAllowList(files, listFile, keyOf('k')).rows(), list.rows()) << "signed with the source's key";
+    EXPECT_EQ(asks, 1);
+}
+
+// A keychain that refuses (the user cancelled its question) leaves the list
+// without a key: no rows are believed or written, and it is not asked again.
+TEST(PasskeyAllowList, WithoutAKeyNoRowIsBelievedOrWritten)
+{
+    int asks = 0;
+    Fixture signedOne;
+    const Row row = signedOne.putApp(QStringLiteral("mail"));
+    const int writes = signedOne.files->writes();
+
+    PasskeyAllowList refused(signedOne.files, listFile, [&asks] {
+        ++asks;
+        return std::optional<QByteArray>();
+    });
+    EXPECT_EQ(refused.key(), std::nullopt);
+    EXPECT_TRUE(refused.rows().isEmpty());
+    EXPECT_FALSE(refused.row(row.bundleId, row.cdhash).has_value());
+    refused.put(appRow(QStringLiteral("notes")));
+    refused.remove(row.bundleId);
+    MadeApp app;
+    app.bundle = row.bundle;
+    app.bundleId = row.bundleId;
+    refused.refresh(app);
+    EXPECT_EQ(signedOne.files->writes(), writes);
+    EXPECT_EQ(signedOne.ids(), QStringList{row.bundleId}) << "the file is as it was";
+    EXPECT_EQ(asks, 1);
 }

@@ -182,6 +182,19 @@ TEST_F(AppDelegateTest, AddressesOpenBrowseWindowsByScheme)
     EXPECT_EQ(delegate.model().editing()->spec.name, QStringLiteral("Mail"));
 }
 
+TEST_F(AppDelegateTest, TheFirstStartsAddressesOpenAfterTheLaunchSequence)
+{
+    AppDelegate delegate({QStringLiteral("https://a.example"), QStringLiteral("--edit"), id("mail-a1b2c3"),
+                          QStringLiteral("ftp://b.example"), QStringLiteral("HTTP://c.example")},
+                         recording());
+    EXPECT_TRUE(browsed.isEmpty()) << "nothing opens before the launch sequence";
+    delegate.finishLaunching();
+    EXPECT_EQ(browsed, (QList<QUrl>{QUrl(QStringLiteral("https://a.example")), QUrl(QStringLiteral("HTTP://c.example"))}));
+    ASSERT_TRUE(delegate.model().editing().has_value());
+    EXPECT_EQ(delegate.model().editing()->spec.name, QStringLiteral("Mail"));
+    EXPECT_FALSE(steps.contains(QStringLiteral("activate"))) << "a launch request does not activate";
+}
+
 TEST_F(AppDelegateTest, MenuCommands)
 {
     AppDelegate delegate({}, recording());

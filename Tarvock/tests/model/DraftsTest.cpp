@@ -1,5 +1,7 @@
 #include "Tarvock/model/TarvockModel.h"
 
+#include "Tarvock/model/DraftLookup.h"
+
 #include "SiteAppCore/record/TarvockWords.h"
 
 #include "LoopbackServer.h"
@@ -89,6 +91,37 @@ TEST_F(DraftsTest, ReturnDuringThePauseTakesTheLookAheadOver)
     QTest::qWait(600);
     EXPECT_EQ(pageRequests("/alpha"), 1) << "one look-up, not two";
     EXPECT_EQ(model.draft()->spec.name, QStringLiteral("Alpha Site"));
+}
+
+// A person types, pauses, then presses Return: the look-ahead has finished
+// by then, and its facts still reach the draft.
+TEST_F(DraftsTest, ReturnAfterTheLookAheadFinishedTakesItsFacts)
+{
+    model.writeField(server.url(QStringLiteral("/alpha")).toString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageRequests("/alpha") == 1; }, 10000));
+    QTest::qWait(1500);
+    model.submitField();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000)) << "still looking";
+    EXPECT_EQ(model.draft()->spec.name, QStringLiteral("Alpha Site"));
+    EXPECT_EQ(pageRequests("/alpha"), 1) << "the finished look-ahead's facts, not a second look-up";
+}
+
+TEST(DraftLookup, FactsThatAreThereAlreadyReachWhoConnectsAfterMakingIt)
+{
+    const QUrl address(QStringLiteral("https://alpha.example/"));
+    const SiteAppCore::SiteFacts facts{address, QStringLiteral("Alpha Site"),
+                                       SiteAppCore::IconChoice::letterIcon(address, QStringLiteral("Alpha Site")),
+                                       std::nullopt};
+    const std::optional<QFuture<std::optional<SiteAppCore::SiteFacts>>> ahead =
+        QtFuture::makeReadyFuture(std::optional<SiteAppCore::SiteFacts>(facts));
+    DraftLookup lookup(address, QStringLiteral("alpha-1"), loopbackLookup(), ahead);
+    std::optional<std::pair<SiteAppCore::SiteFacts, QString>> found;
+    QObject::connect(&lookup, &DraftLookup::found, [&found](const SiteAppCore::SiteFacts &facts, const QString &specId) {
+        found.emplace(facts, specId);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&found] { return found.has_value(); }, 5000));
+    EXPECT_EQ(found->first, facts);
+    EXPECT_EQ(found->second, QStringLiteral("alpha-1"));
 }
 
 TEST_F(DraftsTest, ALookAheadWaitsForThePauseAndAnotherAddressCancelsIt)

@@ -5,10 +5,12 @@
 #include "SiteAppCore/record/TarvockWords.h"
 
 #include "MadeAppsFolder.h"
+#include "RecordingPictures.h"
 #include "Settled.h"
 
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,23 @@ TEST_F(MakingTest, MakingBuildsTheAppOpensItAndEndsTheDraft)
     EXPECT_EQ(opened, QStringList{mail.bundle});
     EXPECT_EQ(helperRuns, 1);
     EXPECT_EQ(model->apps().size(), 2);
+}
+
+// Drawing the icon decodes the chosen picture, which can take long: that is
+// the worker's work, as the build is.
+TEST_F(MakingTest, TheChosenPictureIsDecodedOffTheGuiThread)
+{
+    namespace Pictures = SiteAppCore::RecordingPictures;
+    place.addApp(apps, QStringLiteral("Post"), QStringLiteral("post"));
+    model->reload();
+    model->duplicate(appNamed(QStringLiteral("Post")));
+    model->setOwnIcon(Pictures::file(512));
+    Pictures::forget();
+    const QFuture<void> made = model->make();
+    ASSERT_TRUE(settled(made));
+    ASSERT_EQ(model->makeProblem(), std::nullopt);
+    ASSERT_FALSE(Pictures::readers().isEmpty()) << "the picture was drawn";
+    EXPECT_FALSE(Pictures::readers().contains(QThread::currentThread()));
 }
 
 TEST_F(MakingTest, BadInputAndBuildFailuresLeaveTheDraftWithItsProblemLine)

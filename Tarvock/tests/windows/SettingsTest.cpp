@@ -13,12 +13,15 @@
 #include "Tarvock/windows/AppsFolderCard.h"
 #include "Tarvock/windows/ChooseFolder.h"
 #include "Tarvock/windows/SettingsRoot.h"
+#include "Tarvock/windows/SettingsWindow.h"
 
 #include "MadeAppsFolder.h"
 
 #include <QAbstractButton>
+#include <QScopeGuard>
 #include <QSettings>
-#include <QStackedWidget>
+#include <QSignalSpy>
+#include <QStackedLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +120,67 @@ TEST_F(SettingsTest, TabIsKeptAndAStrangeValueMeansGeneral)
     SettingsRoot strange(context, model.get(), &idle);
     EXPECT_EQ(strange.tab(), SettingsTab::general);
     EXPECT_EQ(strange.pages()->currentWidget(), strange.generalTab());
+}
+
+// Each chip shows its own page, both ways, with the title and the window's
+// height of that page.
+TEST_F(SettingsTest, EachChipShowsItsOwnPage)
+{
+    const auto back = qScopeGuard([this] {
+        context.defaults().setValue(QString::fromLatin1(HarbrixUI::SettingsTabs::storageKey), QStringLiteral("general"));
+    });
+    SettingsWindow window(context, model.get(), &idle);
+    HarbrixUI::setMacCalls(&window, calls);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SettingsRoot *root = window.root();
+    ASSERT_EQ(root->tab(), SettingsTab::general);
+    const int generalHeight = window.height();
+
+    const struct
+    {
+        int chip;
+        SettingsTab tab;
+        QString title;
+    } clicks[] = {
+        {1, SettingsTab::about, QStringLiteral("About")},
+        {0, SettingsTab::general, QStringLiteral("General")},
+        {1, SettingsTab::about, QStringLiteral("About")},
+    };
+    for (const auto &click : clicks) {
+        QTest::mouseClick(root->picker()->chip(click.chip), Qt::LeftButton);
+        QWidget *page = click.tab == SettingsTab::about ? static_cast<QWidget *>(root->aboutTab()) : root->generalTab();
+        EXPECT_EQ(root->tab(), click.tab) << click.title.toStdString();
+        EXPECT_EQ(root->pages()->currentWidget(), page) << click.title.toStdString();
+        EXPECT_TRUE(page->isVisible()) << click.title.toStdString();
+        EXPECT_EQ(window.windowTitle(), click.title);
+        // The window is as tall as the page on show needs, once its layout settles.
+        const auto settled = [page] {
+            return page->height() == (page->hasHeightForWidth() ? page->heightForWidth(page->width()) : page->sizeHint().height());
+        };
+        ASSERT_TRUE(QTest::qWaitFor(settled, 5000)) << click.title.toStdString();
+        if (click.tab == SettingsTab::general)
+            EXPECT_EQ(window.height(), generalHeight) << "the height follows the page";
+        else
+            EXPECT_NE(window.height(), generalHeight) << "the height follows the page";
+    }
+}
+
+// The application's own configuration names the box its other apps are in.
+TEST_F(SettingsTest, TheOtherAppsAreInANamedBox)
+{
+    HarbrixUI::AppContext own{appId, HarbrixKit::AccentPair::tarvock(), HarbrixKit::OwnerConfig::main(), {}, false};
+    const QString key = QString::fromLatin1(HarbrixUI::SettingsTabs::storageKey);
+    own.defaults().setValue(key, QStringLiteral("about"));
+    const auto back = qScopeGuard([&own, &key] { own.defaults().setValue(key, QStringLiteral("general")); });
+    SettingsRoot root(own, model.get(), &idle);
+    HarbrixUI::setMacCalls(&root, calls);
+    QSignalSpy loaded(root.aboutTab(), &HarbrixUI::AboutSettingsTab::otherAppsLoaded);
+    root.show();
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+    const QString texts = root.aboutTab()->shownTexts().join(u'\n');
+    EXPECT_TRUE(texts.contains(QStringLiteral("Other apps in "))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Other apps in ?"))) << texts.toStdString();
 }
 
 TEST_F(SettingsTest, UpdatesStateComesFromTheDriver)
