@@ -119,6 +119,18 @@ protected:
         return view;
     }
 
+    // The edit form on Mail, or the new-app form on a copy of it.
+    std::unique_ptr<DraftForm> showForm(bool editing)
+    {
+        model->leaveDraft();
+        if (editing) {
+            model->beginEditing(mail());
+            return show<EditView>();
+        }
+        model->duplicate(mail());
+        return show<NewAppView>();
+    }
+
     QString file(const QString &name, const QByteArray &bytes)
     {
         const QString path = place.path(name);
@@ -393,13 +405,7 @@ TEST_F(FormTest, WithAProblemLineThePlateAndTheTitleStayWholeAndInPlace)
 {
     for (const bool editing : {false, true}) {
         SCOPED_TRACE(editing ? "edit form" : "new-app form");
-        model->leaveDraft();
-        editing ? model->beginEditing(mail()) : model->duplicate(mail());
-        std::unique_ptr<DraftForm> form;
-        if (editing)
-            form = show<EditView>();
-        else
-            form = show<NewAppView>();
+        std::unique_ptr<DraftForm> form = showForm(editing);
         form->resize(MainView::contentSize());
         settleLayout(form.get());
         const QList<QWidget *> steady{form->plate(), form->titleLine(), form->nameLine(), form->iconButtons()};
@@ -561,13 +567,7 @@ TEST_F(FormTest, ReturnInTheNameFieldDoesNothing)
 {
     for (const bool editing : {false, true}) {
         SCOPED_TRACE(editing ? "edit form" : "new-app form");
-        model->leaveDraft();
-        editing ? model->beginEditing(mail()) : model->duplicate(mail());
-        std::unique_ptr<DraftForm> form;
-        if (editing)
-            form = show<EditView>();
-        else
-            form = show<NewAppView>();
+        std::unique_ptr<DraftForm> form = showForm(editing);
         QLineEdit *name = form->nameAndAddress()->nameField()->editor();
         name->setFocus(Qt::MouseFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), name);
