@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <csignal>
 #include <cstring>
 #include <iostream>
 
@@ -159,6 +160,9 @@ int runFromSealedCopy(int argc, char **argv)
     caller.setProcessEnvironment(bus.environment());
     caller.start(executable, arguments);
     caller.waitForFinished(-1);
+    // The Secret Service library ends a process whose session bus closes
+    // (SIGTERM); here the bus that closes is this benchmark's own.
+    std::signal(SIGTERM, SIG_IGN);
     return caller.exitCode();
 }
 
