@@ -34,7 +34,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -294,6 +296,22 @@ TEST_F(OptionsTest, CodeBoxesShowTheirPromptOnlyWhileEmptyAndKeepReturn)
     EXPECT_EQ(spec().script, QString());
     QTest::keyClicks(tab->scriptField()->editor(), QStringLiteral("go()"));
     EXPECT_EQ(spec().script, QStringLiteral("go()"));
+}
+
+TEST_F(OptionsTest, TheCodeBoxesEditMenuIsDarkOnADarkWindow)
+{
+    // The menu a right click opens in the box.
+    edit();
+    auto *tab = show(new PageOptions(model.get()));
+    HarbrixUI::setAppearance(stage.get(), HarbrixUI::Appearance::dark);
+    QWidget *area = tab->cssField()->editor()->viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), area->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(area, &click);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QImage drawn = menu->grab().toImage();
+    EXPECT_LT(qGray(drawn.pixel(drawn.width() - 4, drawn.height() / 2)), 100);
+    menu->close();
 }
 
 TEST(PasskeySwitch, ReadsOnOnlyWhileUsable)
