@@ -5,6 +5,7 @@
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/MenuPalette.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/look/Tokens.h"
@@ -52,6 +53,7 @@ GlassField::GlassField(const QString &prompt, const QString &symbol, Kind kind, 
     if (kind == Kind::secure)
         m_editor->setEchoMode(QLineEdit::Password);
     m_editor->installEventFilter(this);
+    MenuPalette::followMenusOf(m_editor);
 
     m_clear->hide();
 

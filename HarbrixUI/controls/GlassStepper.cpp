@@ -3,6 +3,7 @@
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/MenuPalette.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/look/Tokens.h"
@@ -45,6 +46,7 @@ GlassStepper::GlassStepper(const QString &title, int value, int lower, int upper
     if (typed) {
         setFocusPolicy(Qt::NoFocus);
         m_field = new QLineEdit(this);
+        MenuPalette::followMenusOf(m_field);
         m_field->setFrame(false);
         m_field->setAlignment(Qt::AlignCenter);
         m_field->setFont(Font::smallNumber());

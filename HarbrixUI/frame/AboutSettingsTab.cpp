@@ -13,6 +13,8 @@
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/windows/AppIcon.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "HarbrixUI/windows/RowTitle.h"
 #include "HarbrixUI/windows/SectionLabel.h"
 #include "HarbrixUI/windows/SettingsCard.h"
@@ -168,7 +170,7 @@ void AboutSettingsTab::rebuild()
         buildGlass(m_body);
     else
         buildPlain(m_body);
-    layout()->addWidget(m_body);
+    addWithRoom(static_cast<QBoxLayout *>(layout()), m_body, cardShadowRoom());
     if (m_reportButton)
         connect(m_reportButton, &QAbstractButton::clicked, this, &AboutSettingsTab::sendReport);
 }
@@ -214,7 +216,7 @@ void AboutSettingsTab::buildGlass(QWidget *body)
         card->addRow(new SettingsRow(Copy::Settings::supportLine(address),
                                      Copy::Diagnostics::caption(address, product), actions));
         m_reportButton = report;
-        column->addWidget(card);
+        addWithRoom(column, card, cardShadowRoom());
     }
 
     if (!m_others.isEmpty()) {
@@ -227,7 +229,7 @@ void AboutSettingsTab::buildGlass(QWidget *body)
             card->addRow(new SettingsRow(app.name, app.line,
                                          new LinkButton(Copy::Settings::download(), app.url, linkFont)));
         }
-        column->addWidget(card);
+        addWithRoom(column, card, cardShadowRoom());
     }
 }
 

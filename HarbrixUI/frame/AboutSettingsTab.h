@@ -19,6 +19,8 @@ class DiagnosticsSheet;
 // The settings window's About tab: icon, name, version, the app's lines,
 // the maker, support with its report, and the maker's other apps. Laid out
 // in settings cards inside the glass shell, as a centred column elsewhere.
+// Its cards cast their shadows beyond it: lay it out with cardShadowRoom()
+// (addWithRoom) to see them whole.
 class AboutSettingsTab final : public QWidget
 {
     Q_OBJECT

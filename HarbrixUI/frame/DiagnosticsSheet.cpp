@@ -9,6 +9,7 @@
 #include "HarbrixUI/look/Backdrop.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/MenuPalette.h"
 #include "HarbrixUI/look/Tokens.h"
 
 #include <QFontDatabase>
@@ -102,6 +103,8 @@ DiagnosticsSheet::DiagnosticsSheet(const AppContext &context, const QString &tex
     , m_mail(new PillButton(Copy::Diagnostics::openInMail(), {.prominent = true}))
 {
     setWindowTitle(Copy::Diagnostics::title());
+    // Its edit menu is made on its viewport.
+    MenuPalette::followMenusOf(m_view->viewport());
     setWindowModality(Qt::WindowModal);
     setFixedWidth(sheetWidth);
 

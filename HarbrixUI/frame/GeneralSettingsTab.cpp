@@ -7,6 +7,8 @@
 #include "HarbrixUI/frame/GroupedForm.h"
 #include "HarbrixUI/frame/MacCalls.h"
 #include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "HarbrixUI/windows/RowTitle.h"
 #include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsGlass.h"
@@ -95,7 +97,7 @@ void GeneralSettingsTab::rebuild()
         buildGlass(m_body);
     else
         buildPlain(m_body);
-    layout()->addWidget(m_body);
+    addWithRoom(static_cast<QBoxLayout *>(layout()), m_body, cardShadowRoom());
 
     if (m_check) {
         m_check->setEnabled(m_updates.canCheck);
@@ -116,7 +118,7 @@ void GeneralSettingsTab::buildGlass(QWidget *body)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     if (m_extra)
-        column->addWidget(m_extra);
+        addWithRoom(column, m_extra, cardShadowRoom());
     if (m_offersLoginItem) {
         auto *card = new SettingsCard(std::nullopt);
         auto *login = new SettingsSwitch(Copy::Settings::openAtLogin(), m_loginError, loginShownOn());
@@ -127,13 +129,13 @@ void GeneralSettingsTab::buildGlass(QWidget *body)
             card->addRow(new SettingsRow(Copy::Settings::needsApproval(), std::nullopt, open));
             m_openLoginItems = open;
         }
-        column->addWidget(card);
+        addWithRoom(column, card, cardShadowRoom());
     }
     auto *updates = new SettingsCard(std::nullopt);
     auto *check = new PillButton(Copy::Settings::checkForUpdates());
     updates->addRow(new SettingsRow(Copy::Settings::updates(), updatesDetail(), check));
     m_check = check;
-    column->addWidget(updates);
+    addWithRoom(column, updates, cardShadowRoom());
 }
 
 void GeneralSettingsTab::buildPlain(QWidget *body)
@@ -142,7 +144,7 @@ void GeneralSettingsTab::buildPlain(QWidget *body)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(GroupedForm::sectionSpacing));
     if (m_extra)
-        column->addWidget(m_extra);
+        addWithRoom(column, m_extra, cardShadowRoom());
     auto *form = new GroupedForm;
     if (m_offersLoginItem) {
         form->addSection();

@@ -15,6 +15,8 @@ namespace HarbrixUI {
 // The settings window's General tab: the application's own content, then
 // "Open at login" (when offered), then updates. Laid out in settings cards
 // inside the glass shell, as a grouped form elsewhere.
+// Its cards cast their shadows beyond it: lay it out with cardShadowRoom()
+// (addWithRoom) to see them whole.
 class GeneralSettingsTab final : public QWidget
 {
     Q_OBJECT

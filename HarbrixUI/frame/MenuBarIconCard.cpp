@@ -3,6 +3,8 @@
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/frame/MacCalls.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsSwitch.h"
 
@@ -29,7 +31,7 @@ MenuBarIconCard::MenuBarIconCard(const QString &app, bool on, QWidget *parent)
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(card);
+    addWithRoom(column, card, cardShadowRoom());
 
     connect(m_switch, &QAbstractButton::toggled, this, [this, quitRow](bool shown) {
         quitRow->setVisible(!shown);

@@ -11,6 +11,8 @@ class SettingsSwitch;
 // The settings card of a menu-bar app: the "Show in the menu bar" switch
 // and, while the icon is hidden, a button that quits the app (the only way
 // out when it has neither a Dock icon nor a menu-bar icon).
+// Its card casts its shadow beyond it: lay it out with cardShadowRoom()
+// (addWithRoom) to see it whole.
 class MenuBarIconCard final : public QWidget
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "HarbrixUI/look/Tokens.h"
 
 #include <QEvent>
+#include <QMenu>
 #include <QPalette>
 #include <QWidget>
 
@@ -16,6 +17,37 @@ MenuPalette::MenuPalette(QWidget *menu)
 {
     menu->installEventFilter(this);
     apply();
+}
+
+namespace {
+
+// Gives each menu made with the owner as its parent the kit's palette when
+// the menu is polished, before it first shows.
+class MadeMenus final : public QObject
+{
+public:
+    explicit MadeMenus(QWidget *owner)
+        : QObject(owner)
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            if (auto *menu = qobject_cast<QMenu *>(static_cast<QChildEvent *>(event)->child()))
+                MenuPalette::follow(menu);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void MenuPalette::followMenusOf(QWidget *owner)
+{
+    new MadeMenus(owner);
 }
 
 MenuPalette *MenuPalette::follow(QWidget *menu)

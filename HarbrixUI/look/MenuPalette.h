@@ -16,6 +16,9 @@ class MenuPalette final : public QObject
 
 public:
     static MenuPalette *follow(QWidget *menu);
+    // Menus that Qt makes for `owner` as they are needed (the edit menu of a
+    // text field) follow too. Call it once for each owner.
+    static void followMenusOf(QWidget *owner);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

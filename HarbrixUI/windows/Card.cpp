@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QWidget>
 
+#include <cmath>
+
 namespace HarbrixUI {
 
 namespace {
@@ -34,9 +36,8 @@ Card::Card(QWidget *content, qreal radius)
 
 void Card::apply()
 {
-    const Shadow reachOf{Qt::black, shadowRadius, shadowOffset};
     Modifiers::Part part;
-    part.reach = reachOf.reach();
+    part.reach = Shadow{Qt::black, shadowRadius, shadowOffset}.reach();
     part.behind = [this](QPainter &painter, const QRectF &rect) {
         const Appearance appearance = appearanceOf(m_content);
         const QPainterPath shape = roundedRect(rect, m_radius);
@@ -66,6 +67,13 @@ Card *card(QWidget *content, qreal radius)
         return existing;
     }
     return new Card(content, radius);
+}
+
+QMargins cardShadowRoom()
+{
+    const QMarginsF reach = Shadow{Qt::black, shadowRadius, shadowOffset}.reach();
+    return {int(std::ceil(reach.left())), int(std::ceil(reach.top())), int(std::ceil(reach.right())),
+            int(std::ceil(reach.bottom()))};
 }
 
 } // namespace HarbrixUI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 
 class QWidget;
@@ -28,5 +29,9 @@ private:
 };
 
 Card *card(QWidget *content, qreal radius);
+
+// How far a card's shadow reaches beyond the card, in whole points: the room
+// to leave around it (see RoomItem) so the shadow is not cut off.
+[[nodiscard]] QMargins cardShadowRoom();
 
 } // namespace HarbrixUI

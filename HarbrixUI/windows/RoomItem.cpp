@@ -1,17 +1,29 @@
 #include "HarbrixUI/windows/RoomItem.h"
 
 #include <QBoxLayout>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace HarbrixUI {
 
+namespace {
+
+// The room a widget keeps from its last layout item with room.
+constexpr char keptRoom[] = "HarbrixUI.room";
+
+} // namespace
+
 RoomItem::RoomItem(QWidget *widget, const QMargins &room)
     : QWidgetItem(widget)
     , m_room(room)
 {
-    widget->setContentsMargins(widget->contentsMargins() + room);
+    // A widget laid out with room again, in a layout rebuilt around it,
+    // keeps only the new room.
+    const QMargins kept = widget->property(keptRoom).value<QMargins>();
+    widget->setContentsMargins(widget->contentsMargins() - kept + room);
+    widget->setProperty(keptRoom, QVariant::fromValue(room));
 }
 
 QSize RoomItem::less(QSize size) const
@@ -59,12 +71,17 @@ void RoomItem::setGeometry(const QRect &rect)
 
 void addWithRoom(QBoxLayout *layout, QWidget *widget, const QMargins &room)
 {
-    // addWidget gives the widget its parent and shows it as layouts do; the
-    // plain item it makes is then swapped for one with room.
-    layout->addWidget(widget);
-    const int index = layout->indexOf(widget);
-    delete layout->takeAt(index);
-    layout->insertItem(index, new RoomItem(widget, room));
+    insertWithRoom(layout, -1, widget, room);
+}
+
+void insertWithRoom(QBoxLayout *layout, int index, QWidget *widget, const QMargins &room)
+{
+    // insertWidget gives the widget its parent and shows it as layouts do;
+    // the plain item it makes is then swapped for one with room.
+    layout->insertWidget(index, widget);
+    const int at = layout->indexOf(widget);
+    delete layout->takeAt(at);
+    layout->insertItem(at, new RoomItem(widget, room));
 }
 
 } // namespace HarbrixUI

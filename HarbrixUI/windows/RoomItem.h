@@ -13,6 +13,7 @@ namespace HarbrixUI {
 // what it holds stays where it would be, and the glows and shadows that its
 // children draw around themselves near its edges are not cut off by it. The
 // room lies over the layout's spacing and margins, so leave that much there.
+// Laid out with room again, a widget keeps only the new room.
 class RoomItem final : public QWidgetItem
 {
 public:
@@ -33,5 +34,7 @@ private:
 
 // Adds `widget` at the end of `layout`, with room.
 void addWithRoom(QBoxLayout *layout, QWidget *widget, const QMargins &room);
+// Inserts `widget` into `layout` at `index`, with room.
+void insertWithRoom(QBoxLayout *layout, int index, QWidget *widget, const QMargins &room);
 
 } // namespace HarbrixUI

@@ -2,6 +2,7 @@
 
 #include "HarbrixUI/frame/AppContext.h"
 #include "HarbrixUI/frame/StandardMenus.h"
+#include "HarbrixUI/look/MenuPalette.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/SingleInstance.h"
@@ -109,6 +110,7 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     app->insertSeparator(settingsGroup);
 
     auto *file = new QMenu(QApplication::translate("TarvockApp", "&File"), bar);
+    HarbrixUI::MenuPalette::follow(file);
     QAction *newFromSite = file->addAction(SiteAppCore::TarvockWords::newFromSite());
     newFromSite->setObjectName(QStringLiteral("newFromSite"));
     newFromSite->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));

@@ -1,6 +1,8 @@
 #include "Tarvock/windows/AppPlace.h"
 
 #include "HarbrixUI/controls/ChipPicker.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsRow.h"
 #include "HarbrixUI/windows/SettingsSwitch.h"
@@ -46,7 +48,7 @@ AppPlace::AppPlace(TarvockModel *model, QWidget *parent)
     card->addRow(m_openAtLogin);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(card);
+    addWithRoom(column, card, cardShadowRoom());
 
     // Each control writes through the binding and then shows the draft
     // again: without a draft the write changes nothing, and neither may the control.

@@ -13,6 +13,8 @@ class TarvockModel;
 
 // The card of where the app lives: title bar, Dock or menu bar, ad
 // blocking and opening at login, each bound to the draft's setting.
+// Its card casts its shadow beyond it: lay it out with cardShadowRoom()
+// (addWithRoom) to see it whole.
 class AppPlace final : public QWidget
 {
     Q_OBJECT

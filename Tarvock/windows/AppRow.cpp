@@ -4,6 +4,7 @@
 #include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/MenuPalette.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/motion/Bump.h"
 #include "HarbrixUI/motion/StateSymbol.h"
@@ -147,6 +148,7 @@ QMenu *AppRow::menu()
     if (m_menu)
         return m_menu;
     m_menu = new QMenu(this);
+    MenuPalette::follow(m_menu);
     m_menu->addAction(Words::edit(), this, [this] { m_model->beginEditing(m_app); });
     m_menu->addAction(Words::duplicate(), this, [this] { m_model->duplicate(m_app); });
     m_menu->addSeparator();

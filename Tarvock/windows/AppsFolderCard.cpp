@@ -4,6 +4,8 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsRow.h"
 #include "SiteAppCore/record/TarvockWords.h"
@@ -36,7 +38,7 @@ AppsFolderCard::AppsFolderCard(TarvockModel *model, QWidget *parent)
     card->addRow(new HarbrixUI::SettingsRow(Words::appsGoIn(), Words::appsGoInNote(), trailing));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(card);
+    HarbrixUI::addWithRoom(column, card, HarbrixUI::cardShadowRoom());
 
     connect(m_choose, &QAbstractButton::clicked, this, &AppsFolderCard::pickFolder);
     connect(model, &TarvockModel::folderChanged, this, [this] { m_name->setText(folderName(m_model->folder())); });

@@ -13,6 +13,8 @@ class TarvockModel;
 
 // The settings card that shows where made apps go and lets the user choose
 // another folder.
+// Its card casts its shadow beyond it: lay it out with cardShadowRoom()
+// (addWithRoom) to see it whole.
 class AppsFolderCard final : public QWidget
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "HarbrixUI/look/Appearance.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/MenuPalette.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
 
@@ -79,6 +80,8 @@ CodeField::CodeField(const QString &title, const QString &prompt, QWidget *paren
     m_box->setFixedHeight(boxHeight);
 
     m_editor->setFrameShape(QFrame::NoFrame);
+    // Its edit menu is made on its viewport.
+    MenuPalette::followMenusOf(m_editor->viewport());
     GlassScrollBar::install(m_editor);
     m_editor->setFont(codeFont());
     m_editor->setTabChangesFocus(true);

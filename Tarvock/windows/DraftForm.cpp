@@ -4,6 +4,7 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/Card.h"
 #include "HarbrixUI/windows/RoomItem.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
@@ -86,17 +87,24 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *fields = new QWidget;
     auto *fieldColumn = new QVBoxLayout(fields);
-    fieldColumn->setContentsMargins(0, 0, 0, 0);
+    // The scroll area reaches into the room beside and above it, and its
+    // page keeps that room as margins (a scroll area's own margins are its
+    // frame's), so the cards' shadows show whole. No
+    // card ends the page, so the fields are cut where they were below.
+    const QMargins shadowRoom = cardShadowRoom();
+    const QMargins scrollRoom(shadowRoom.left(), shadowRoom.top(), shadowRoom.right(), 0);
+    fieldColumn->setContentsMargins(scrollRoom);
     fieldColumn->setSpacing(int(Space::l));
-    fieldColumn->addWidget(m_nameAndAddress);
-    fieldColumn->addWidget(m_place);
+    addWithRoom(fieldColumn, m_nameAndAddress, shadowRoom);
+    addWithRoom(fieldColumn, m_place, shadowRoom);
     fieldColumn->addWidget(m_note);
     fieldColumn->addWidget(m_problem);
     fieldColumn->addStretch(1);
     m_scroll->setWidget(fields);
     // The scroll area paints its page by default; the backdrop shows through here.
     fields->setAutoFillBackground(false);
-    formColumn->addWidget(m_scroll, 1);
+    addWithRoom(formColumn, m_scroll, scrollRoom);
+    formColumn->setStretchFactor(m_scroll, 1);
     row->addLayout(formColumn, 1);
     column->addLayout(row, 1);
 

@@ -2,6 +2,8 @@
 
 #include "HarbrixUI/controls/GlassField.h"
 #include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "HarbrixUI/windows/RowTitle.h"
 #include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsRow.h"
@@ -46,7 +48,7 @@ LinkOptions::LinkOptions(TarvockModel *model, QWidget *parent)
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(card);
+    addWithRoom(column, card, cardShadowRoom());
 
     connect(m_allLinks, &QAbstractButton::clicked, model,
             [model](bool on) { model->specBinding(&AppSpec::allLinksInside).set(on); });

@@ -17,6 +17,8 @@ class TarvockModel;
 
 // The Links tab: which links stay inside the app, its claim on its site's
 // links, and where its downloads go.
+// Its cards cast their shadows beyond it: lay it out with cardShadowRoom()
+// (addWithRoom) to see them whole.
 class LinkOptions final : public QWidget
 {
     Q_OBJECT

@@ -1,6 +1,8 @@
 #include "Tarvock/windows/NameAndAddress.h"
 
 #include "HarbrixUI/controls/GlassField.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "HarbrixUI/windows/RowTitle.h"
 #include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsRow.h"
@@ -29,7 +31,7 @@ NameAndAddress::NameAndAddress(TarvockModel *model, QWidget *parent)
     card->addRow(addressRow);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(card);
+    addWithRoom(column, card, cardShadowRoom());
 
     connect(m_name, &GlassField::textChanged, model, &TarvockModel::nameEdited);
     connect(m_address, &GlassField::textChanged, model, &TarvockModel::addressTyped);

@@ -13,6 +13,8 @@ class TarvockModel;
 
 // The card with the draft's Name and Address fields; the Address row's
 // detail tells what the last look-up found wrong.
+// Its card casts its shadow beyond it: lay it out with cardShadowRoom()
+// (addWithRoom) to see it whole.
 class NameAndAddress final : public QWidget
 {
     Q_OBJECT

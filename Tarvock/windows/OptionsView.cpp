@@ -6,6 +6,8 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "SiteAppCore/record/SiteAddress.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
@@ -80,13 +82,20 @@ OptionsView::OptionsView(TarvockModel *model, ReadyCheck passkeysReady, QWidget 
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *page = new QWidget;
     m_tabColumn = new QVBoxLayout(page);
-    m_tabColumn->setContentsMargins(0, 0, 0, 0);
+    // The scroll area reaches into the room beside and above it, and its
+    // page keeps that room as margins (a scroll area's own margins are its
+    // frame's), so the cards' shadows show whole. A
+    // card ends only the short tabs, so the tabs are cut where they were below.
+    const QMargins shadowRoom = cardShadowRoom();
+    const QMargins scrollRoom(shadowRoom.left(), shadowRoom.top(), shadowRoom.right(), 0);
+    m_tabColumn->setContentsMargins(scrollRoom);
     m_tabColumn->setSpacing(int(Space::l));
     m_tabColumn->addStretch();
     m_scroll->setWidget(page);
     // The scroll area paints its page by default; the backdrop shows through here.
     page->setAutoFillBackground(false);
-    column->addWidget(m_scroll, 1);
+    addWithRoom(column, m_scroll, scrollRoom);
+    column->setStretchFactor(m_scroll, 1);
 
     m_problem = new MakeProblem(model);
     column->addWidget(m_problem);
@@ -146,7 +155,7 @@ void OptionsView::showTab()
         m_content = new ShortcutOptions(m_model);
         break;
     }
-    m_tabColumn->insertWidget(0, m_content);
+    insertWithRoom(m_tabColumn, 0, m_content, cardShadowRoom());
 }
 
 void OptionsView::goBack()

@@ -6,6 +6,8 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsRow.h"
 #include "SiteAppCore/record/TarvockWords.h"
@@ -55,7 +57,7 @@ PageOptions::PageOptions(TarvockModel *model, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(Space::l));
-    column->addWidget(card);
+    addWithRoom(column, card, cardShadowRoom());
     column->addWidget(m_css);
     column->addWidget(m_script);
     column->addWidget(m_note);

@@ -16,6 +16,8 @@ class TarvockModel;
 
 // The Page tab: zoom, the browser the app says it is, and the user's own
 // CSS and script.
+// Its cards cast their shadows beyond it: lay it out with cardShadowRoom()
+// (addWithRoom) to see them whole.
 class PageOptions final : public QWidget
 {
     Q_OBJECT

@@ -7,6 +7,8 @@
 #include "HarbrixUI/frame/DiagnosticsSheet.h"
 #include "HarbrixUI/frame/GeneralSettingsTab.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/PackChecks.h"
 #include "Tarvock/model/TarvockModel.h"
@@ -70,10 +72,15 @@ SettingsRoot::SettingsRoot(const HarbrixUI::AppContext &context, TarvockModel *m
     auto *pages = new QWidget;
     pages->setLayout(m_pages);
     m_pages->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(pages);
+    // The pages reach into the room around them and keep it as their own
+    // margins (a stack fills its whole rect with the page on show), so the
+    // cards' shadows show whole.
+    HarbrixUI::addWithRoom(column, pages, HarbrixUI::cardShadowRoom());
+    pages->setContentsMargins(0, 0, 0, 0);
 
     m_folders = new AppsFolderCard(model);
     m_general = new HarbrixUI::GeneralSettingsTab(updates(), false, m_folders);
+    m_general->setContentsMargins(HarbrixUI::cardShadowRoom());
     m_pages->addWidget(m_general);
     rebuildAbout();
     m_picker->setSelectedIndex(indexOf(m_tab));
@@ -124,6 +131,7 @@ void SettingsRoot::rebuildAbout()
 {
     auto *about = new HarbrixUI::AboutSettingsTab(m_context, aboutText(*m_model, PackChecks::blockListVersion()),
                                                   std::nullopt, true, {});
+    about->setContentsMargins(HarbrixUI::cardShadowRoom());
     m_pages->insertWidget(1, about);
     if (m_about) {
         m_pages->removeWidget(m_about);

@@ -1,6 +1,8 @@
 #include "Tarvock/windows/ShortcutOptions.h"
 
 #include "HarbrixUI/controls/ShortcutField.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsRow.h"
 #include "HarbrixUI/windows/SettingsSwitch.h"
@@ -31,7 +33,7 @@ ShortcutOptions::ShortcutOptions(TarvockModel *model, QWidget *parent)
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(card);
+    addWithRoom(column, card, cardShadowRoom());
 
     connect(m_shortcut, &ShortcutField::changed, model, &TarvockModel::writeShortcut);
     connect(m_onTop, &QAbstractButton::clicked, model,

@@ -13,6 +13,8 @@ class TarvockModel;
 
 // The Shortcut tab: the keys that show or hide the app from anywhere, and
 // how its window keeps above others or starts hidden.
+// Its cards cast their shadows beyond it: lay it out with cardShadowRoom()
+// (addWithRoom) to see them whole.
 class ShortcutOptions final : public QWidget
 {
     Q_OBJECT

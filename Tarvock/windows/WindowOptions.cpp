@@ -5,6 +5,8 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsRow.h"
 #include "HarbrixUI/windows/SettingsSwitch.h"
@@ -89,7 +91,7 @@ WindowOptions::WindowOptions(TarvockModel *model, bool passkeysReady, QWidget *p
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(Space::l));
-    column->addWidget(card);
+    addWithRoom(column, card, cardShadowRoom());
     column->addWidget(m_note);
 
     connect(m_size, &ChipPicker::chosen, model,

@@ -22,6 +22,8 @@ class TarvockModel;
 
 // The Window tab: the window's size, its title bar and buttons, and how the
 // app keeps pages, logins and passwords.
+// Its cards cast their shadows beyond it: lay it out with cardShadowRoom()
+// (addWithRoom) to see them whole.
 class WindowOptions final : public QWidget
 {
     Q_OBJECT

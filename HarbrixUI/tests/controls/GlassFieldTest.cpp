@@ -1,5 +1,6 @@
 #include "HarbrixUI/controls/GlassField.h"
 
+#include "HarbrixUI/controls/GlassStepper.h"
 #include "HarbrixUI/controls/KeyCap.h"
 #include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/look/Accent.h"
@@ -9,8 +10,11 @@
 
 #include "KitStage.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -148,3 +152,23 @@ TEST(Symbol, EveryGlyphTheControlsDrawExists)
 }
 
 } // namespace
+
+TEST_F(GlassFieldTest, TheEditMenusOfFieldsTakeTheWindowsAppearance)
+{
+    // The menu a right click opens on a field of a dark window is dark too,
+    // on a text field and on a stepper's typed number alike.
+    GlassField *field = make();
+    auto *stepper = stage.place(new GlassStepper(QStringLiteral("Width"), 800, 400, 2000, 10, true),
+                                QRect(10, 60, 120, 28));
+    auto *typed = stepper->findChild<QLineEdit *>();
+    ASSERT_NE(typed, nullptr);
+    for (QWidget *editor : {static_cast<QWidget *>(field->editor()), static_cast<QWidget *>(typed)}) {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), editor->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(editor, &click);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        const QImage drawn = menu->grab().toImage();
+        EXPECT_LT(qGray(drawn.pixel(drawn.width() - 4, drawn.height() / 2)), 100) << editor->metaObject()->className();
+        menu->close();
+    }
+}

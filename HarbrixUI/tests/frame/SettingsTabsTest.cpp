@@ -9,7 +9,10 @@
 #include "HarbrixUI/frame/DiagnosticsSheet.h"
 #include "HarbrixUI/controls/DangerIconLabel.h"
 #include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/frame/MenuBarIconCard.h"
 #include "HarbrixUI/windows/AppIcon.h"
+#include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/RoomItem.h"
 #include "HarbrixUI/windows/RowTitle.h"
 #include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsGlass.h"
@@ -17,8 +20,10 @@
 
 #include "KitStage.h"
 #include "RecordingCalls.h"
+#include "ShadowCuts.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
@@ -89,6 +94,38 @@ TEST(SettingsTab, RawValuesNameTheTabs)
     }
     EXPECT_EQ(SettingsTabs::title(SettingsTab::general), QStringLiteral("General"));
     EXPECT_EQ(SettingsTabs::title(SettingsTab::about), QStringLiteral("About"));
+}
+
+TEST(GeneralSettingsTab, LaidOutWithRoomItsCardsCastTheirShadowsWhole)
+{
+    // The tab in a window's margins, in both layouts, with the app's own card
+    // first; laid out plainly and with room its cards stay where they are.
+    for (const bool glass : {false, true}) {
+        QList<QRect> faces[2];
+        for (const bool room : {false, true}) {
+            TabStage stage(glass);
+            auto *frame = stage.stage.place(new QWidget, QRect(0, 0, 560, 700));
+            auto *column = new QVBoxLayout(frame);
+            column->setContentsMargins(24, 24, 24, 24);
+            int checks = 0;
+            auto *tab = new GeneralSettingsTab(updates(true, true, &checks), glass,
+                                               new MenuBarIconCard(QStringLiteral("Tarvock"), true));
+            if (room)
+                addWithRoom(column, tab, cardShadowRoom());
+            else
+                column->addWidget(tab);
+            // The tab builds its body anew once it knows its layout; the
+            // body then lays out on the next turn.
+            settle();
+            QCoreApplication::processEvents();
+            for (const SettingsCard *card : frame->findChildren<SettingsCard *>())
+                faces[room].append(QRect(card->body()->mapTo(frame, QPoint()), card->body()->size()));
+            if (room)
+                EXPECT_EQ(shadowCuts(&stage.stage.root).join(QStringLiteral("; ")).toStdString(), "") << glass;
+        }
+        EXPECT_EQ(faces[0].size(), glass ? 3 : 1);
+        EXPECT_EQ(faces[0], faces[1]) << glass;
+    }
 }
 
 TEST(GeneralSettingsTab, WithoutTheLoginItemTheStatusIsNeverRead)

@@ -49,3 +49,17 @@ TEST(RoomItem, AHolderWithRoomKeepsItsPlaceAndItsButtonGlowsWhole)
     for (const QPoint &point : around)
         EXPECT_NE(images[0].pixel(point), images[1].pixel(point)) << point.x() << "," << point.y();
 }
+
+TEST(RoomItem, LaidOutWithRoomAgainAWidgetKeepsOneRoom)
+{
+    // A widget moved into a layout built anew, as a tab rebuilds its body
+    // around the app's own content.
+    KitStage stage;
+    auto *kept = new QWidget;
+    kept->setContentsMargins(1, 2, 3, 4);
+    for (int build = 0; build < 3; ++build) {
+        auto *body = stage.place(new QWidget, QRect(0, 0, 200, 100));
+        addWithRoom(new QVBoxLayout(body), kept, QMargins(15, 12, 15, 18));
+        EXPECT_EQ(kept->contentsMargins(), QMargins(16, 14, 18, 22)) << build;
+    }
+}

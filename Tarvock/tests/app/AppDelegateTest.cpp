@@ -8,6 +8,7 @@
 #include "Tarvock/windows/SettingsWindow.h"
 
 #include "HarbrixUI/frame/AppContext.h"
+#include "HarbrixUI/look/Appearance.h"
 #include "HarbrixUI/motion/RollingNumber.h"
 #include "Platform/DistributedNotification.h"
 #include "SiteAppCore/making/Codesign.h"
@@ -215,6 +216,15 @@ TEST_F(AppDelegateTest, MenuCommands)
     acknowledgements->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().toLocalFile().endsWith(QStringLiteral("/Contents/Resources/LICENSES.txt")));
+
+    // The File menu, added to the standard ones, is as dark as a dark window.
+    HarbrixUI::setAppearance(window.get(), HarbrixUI::Appearance::dark);
+    QMenu *file = newFromSite->associatedObjects().isEmpty() ? nullptr
+                                                             : qobject_cast<QMenu *>(newFromSite->associatedObjects().first());
+    ASSERT_NE(file, nullptr);
+    file->adjustSize();
+    const QImage drawn = file->grab().toImage();
+    EXPECT_LT(qGray(drawn.pixel(drawn.width() - 4, drawn.height() / 2)), 100);
 }
 
 TEST_F(AppDelegateTest, WhileTheQuestionIsUpKeysReachOnlyIt)

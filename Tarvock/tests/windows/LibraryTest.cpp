@@ -4,6 +4,7 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/controls/TickBox.h"
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Appearance.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/motion/RollingNumber.h"
 #include "HarbrixUI/motion/StateSymbol.h"
@@ -343,6 +344,27 @@ TEST_F(LibraryTest, TheMenuOpensRevealsCopiesAndAsks)
 
     menuItem(row, Words::edit())->trigger();
     EXPECT_EQ(model->screen(), TarvockModel::Screen::edit);
+}
+
+TEST_F(LibraryTest, TheMenuDrawsInTheAppearanceOfItsWindow)
+{
+    // The app's menu of a dark window is dark, of a light one light.
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"), QStringLiteral("1"));
+    auto model = makeModel();
+    for (const HarbrixUI::Appearance appearance : {HarbrixUI::Appearance::light, HarbrixUI::Appearance::dark}) {
+        LibraryView view(model.get());
+        HarbrixUI::setAppearance(&view, appearance);
+        view.resize(MainView::contentSize());
+        view.show();
+        QMenu *menu = view.rows().at(0)->menu();
+        menu->adjustSize();
+        const QImage drawn = menu->grab().toImage();
+        const int panel = qGray(drawn.pixel(drawn.width() - 4, drawn.height() / 2));
+        if (appearance == HarbrixUI::Appearance::dark)
+            EXPECT_LT(panel, 100);
+        else
+            EXPECT_GT(panel, 160);
+    }
 }
 
 TEST_F(LibraryTest, TheMoreMenuOpensAndActsFromTheKeyboard)

@@ -6,7 +6,10 @@
 #include "HarbrixUI/controls/ShortcutField.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Appearance.h"
+#include "HarbrixUI/look/Backdrop.h"
 #include "HarbrixUI/tests/RecordingHotKeys.h"
+#include "HarbrixUI/tests/ShadowCuts.h"
 #include "HarbrixUI/windows/RowTitle.h"
 #include "HarbrixUI/windows/SettingsRow.h"
 #include "HarbrixUI/windows/SettingsSwitch.h"
@@ -18,6 +21,7 @@
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/ClaimSwitch.h"
 #include "Tarvock/windows/CodeField.h"
+#include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/LinkOptions.h"
 #include "Tarvock/windows/MainView.h"
 #include "Tarvock/windows/OptionsView.h"
@@ -29,7 +33,10 @@
 #include "MadeAppsFolder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -135,6 +142,32 @@ void typeInto(QLineEdit *field, const QString &text)
 }
 
 } // namespace
+
+TEST_F(OptionsTest, SettingsCardsCastTheirShadowsWhole)
+{
+    // The option tabs and the form, each on the light backdrop whose cards
+    // cast a shadow.
+    edit();
+    for (const OptionsTab tab : allOptionsTabs()) {
+        model->setOptionsTab(tab);
+        HarbrixUI::Backdrop screen;
+        HarbrixUI::setAppearance(&screen, HarbrixUI::Appearance::light);
+        screen.resize(MainView::contentSize());
+        auto *view = new OptionsView(model.get(), [] { return true; }, &screen);
+        view->resize(screen.size());
+        screen.show();
+        QApplication::processEvents();
+        EXPECT_EQ(shadowCuts(&screen).join(QStringLiteral("; ")).toStdString(), "") << int(tab);
+    }
+    HarbrixUI::Backdrop screen;
+    HarbrixUI::setAppearance(&screen, HarbrixUI::Appearance::light);
+    screen.resize(MainView::contentSize());
+    auto *form = new EditView(model.get(), &screen);
+    form->resize(screen.size());
+    screen.show();
+    QApplication::processEvents();
+    EXPECT_EQ(shadowCuts(&screen).join(QStringLiteral("; ")).toStdString(), "");
+}
 
 TEST_F(OptionsTest, WidthAndHeightShowOnlyForACustomSize)
 {
@@ -263,6 +296,22 @@ TEST_F(OptionsTest, CodeBoxesShowTheirPromptOnlyWhileEmptyAndKeepReturn)
     EXPECT_EQ(spec().script, QString());
     QTest::keyClicks(tab->scriptField()->editor(), QStringLiteral("go()"));
     EXPECT_EQ(spec().script, QStringLiteral("go()"));
+}
+
+TEST_F(OptionsTest, TheCodeBoxesEditMenuIsDarkOnADarkWindow)
+{
+    // The menu a right click opens in the box.
+    edit();
+    auto *tab = show(new PageOptions(model.get()));
+    HarbrixUI::setAppearance(stage.get(), HarbrixUI::Appearance::dark);
+    QWidget *area = tab->cssField()->editor()->viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), area->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(area, &click);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QImage drawn = menu->grab().toImage();
+    EXPECT_LT(qGray(drawn.pixel(drawn.width() - 4, drawn.height() / 2)), 100);
+    menu->close();
 }
 
 TEST(PasskeySwitch, ReadsOnOnlyWhileUsable)

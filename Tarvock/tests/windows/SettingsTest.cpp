@@ -7,6 +7,9 @@
 #include "HarbrixUI/frame/AppContext.h"
 #include "HarbrixUI/frame/DiagnosticsSheet.h"
 #include "HarbrixUI/frame/GeneralSettingsTab.h"
+#include "HarbrixUI/look/Appearance.h"
+#include "HarbrixUI/look/Backdrop.h"
+#include "HarbrixUI/tests/ShadowCuts.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/model/Updater.h"
@@ -18,6 +21,7 @@
 #include "MadeAppsFolder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -96,6 +100,20 @@ TEST_F(SettingsTest, GalleryArrivingWhileOpenAddsTheNotice)
     model->setGallery(someGallery());
     EXPECT_TRUE(shows().contains(Words::siteNamesNotice()));
     EXPECT_EQ(root.pages()->count(), 2);
+}
+
+TEST_F(SettingsTest, TheFolderCardCastsItsShadowWhole)
+{
+    HarbrixUI::Backdrop window;
+    HarbrixUI::setAppearance(&window, HarbrixUI::Appearance::light);
+    auto *root = new SettingsRoot(context, model.get(), &idle, &window);
+    HarbrixUI::setMacCalls(root, calls);
+    window.resize(SettingsRoot::width, root->sizeHint().height());
+    root->resize(window.size());
+    window.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(window.findChildren<HarbrixUI::SettingsCard *>().isEmpty());
+    EXPECT_EQ(shadowCuts(&window).join(QStringLiteral("; ")).toStdString(), "");
 }
 
 TEST_F(SettingsTest, TabIsKeptAndAStrangeValueMeansGeneral)
