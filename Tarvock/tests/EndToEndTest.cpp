@@ -38,7 +38,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +86,25 @@ struct Site
     LoopbackServer server;
 };
 
+// The built executable, run in `environment` until the test ends.
+struct RunningTarvock
+{
+    explicit RunningTarvock(const QProcessEnvironment &environment)
+    {
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(contents + QStringLiteral("/MacOS/Tarvock"), {});
+    }
+
+    ~RunningTarvock()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+
+    QProcess process;
+};
+
 bool checksSeal(const QString &bundle)
 {
     QProcess check;
@@ -127,15 +145,9 @@ TEST(EndToEnd, TheApplicationUnderAnXServerMakesAnAppFromATypedAddress)
     environment.remove(QStringLiteral("http_proxy"));
     environment.remove(QStringLiteral("HTTP_PROXY"));
 
-    QProcess app;
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(contents + QStringLiteral("/MacOS/Tarvock"), {});
+    RunningTarvock running(environment);
+    QProcess &app = running.process;
     ASSERT_TRUE(app.waitForStarted(10000));
-    const auto stop = qScopeGuard([&app] {
-        app.kill();
-        app.waitForFinished(5000);
-    });
 
     // The main window comes up under the product's name; with an empty
     // library the address field has the keyboard.
@@ -340,15 +352,9 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     const auto settle = [] { QTest::qWait(1500); };
     Site site;
 
-    QProcess app;
-    app.setProcessEnvironment(desktop.environment);
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(contents + QStringLiteral("/MacOS/Tarvock"), {});
+    RunningTarvock running(desktop.environment);
+    QProcess &app = running.process;
     ASSERT_TRUE(app.waitForStarted(10000));
-    const auto stop = qScopeGuard([&app] {
-        app.kill();
-        app.waitForFinished(5000);
-    });
 
     // The first window comes before any question of the keyring.
     QString main;
