@@ -129,12 +129,7 @@ void showMainWindow(AppDelegate &delegate, QMainWindow &window)
             return;
         delegate.finishLaunching();
     };
-    // The keyring may ask the user a question: the window comes first.
-    const auto painted = [&delegate, finish] {
-        finish();
-        delegate.model().askPasskeyKeyAhead();
-    };
-    window.installEventFilter(new FirstFrame(painted, &window));
+    window.installEventFilter(new FirstFrame(finish, &window));
     QTimer::singleShot(std::chrono::milliseconds(500), &delegate, finish);
     window.show();
 }
