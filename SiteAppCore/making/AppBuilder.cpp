@@ -125,7 +125,15 @@ QString AppBuilder::shellVersion() const
 
 bool AppBuilder::rebuilds(const AppSpec &before, const AppSpec &after, bool newIcon)
 {
-    return newIcon || before.name != after.name || before.livesIn != after.livesIn;
+    // An app that turns passkeys on gets its row from a seal made for it now:
+    // the allow list vouches only for code this builder signed itself.
+    const bool passkeysTurnOn = !offersPasskeys(before) && offersPasskeys(after);
+    return newIcon || before.name != after.name || before.livesIn != after.livesIn || passkeysTurnOn;
+}
+
+bool AppBuilder::offersPasskeys(const AppSpec &spec)
+{
+    return spec.offerPasskeys.value_or(true) && !spec.privateMode;
 }
 
 bool AppBuilder::isFreeOrOurs(const QString &destination, const AppSpec &spec) const
@@ -300,12 +308,14 @@ MadeApp AppBuilder::make(const AppSpec &spec, const QByteArray &icon, const QStr
     removeQuietly(join(supportFolder(), QStringLiteral("WebKit/") + identifier + QStringLiteral("/ContentRuleLists")));
 
     const MadeApp result{spec, destination, identifier, version};
-    if (passkeys) {
+    if (passkeys && offersPasskeys(spec)) {
         try {
             PasskeyAllowList list = *passkeys;
             list.put({identifier, cdhash.toLower(), destination, spec.address, spec.keptSites, {}});
         } catch (const std::exception &) {
         }
+    } else {
+        dropRow(identifier);
     }
     removeQuietly(staging);
     return result;
@@ -339,7 +349,9 @@ MadeApp AppBuilder::save(const AppSpec &spec, const MadeApp &app, const std::opt
             fail(MakeError::optionsFailed);
         }
         const MadeApp result{spec, app.bundle, app.bundleId, app.shell};
-        if (passkeys) {
+        if (!offersPasskeys(spec)) {
+            dropRow(app.bundleId);
+        } else if (passkeys && passkeys->names(app.bundleId)) {
             try {
                 PasskeyAllowList list = *passkeys;
                 list.refresh(result);
@@ -361,7 +373,7 @@ MadeApp AppBuilder::save(const AppSpec &spec, const MadeApp &app, const std::opt
     const QString folder = folderOf(app.bundle);
     // Making puts the new bundle's row; a roll-back puts the old app's back.
     std::optional<PasskeyAllowList::Row> oldRow;
-    if (passkeys) {
+    if (passkeys && passkeys->names(app.bundleId)) {
         for (const PasskeyAllowList::Row &row : passkeys->rows()) {
             if (row.bundleId == app.bundleId)
                 oldRow = row;
@@ -444,18 +456,25 @@ void AppBuilder::clearWebsiteData(const QString &bundleId) const
     }
 }
 
+// The file names its apps in the clear: taking out a row that is not there
+// needs no key, and so no question of the keychain.
+void AppBuilder::dropRow(const QString &bundleId) const
+{
+    if (!passkeys || !passkeys->names(bundleId))
+        return;
+    try {
+        PasskeyAllowList list = *passkeys;
+        list.remove(bundleId);
+    } catch (const std::exception &) {
+    }
+}
+
 void AppBuilder::moveToTrash(const MadeApp &app, bool alsoSettings) const
 {
     if (!AppSpec::isValidID(app.spec.id) || app.bundleId != bundleId(app.spec))
         fail(MakeError::copyFailed);
     files->trash(app.bundle);
-    if (passkeys) {
-        try {
-            PasskeyAllowList list = *passkeys;
-            list.remove(app.bundleId);
-        } catch (const std::exception &) {
-        }
-    }
+    dropRow(app.bundleId);
     if (!alsoSettings)
         return;
     clearWebsiteData(app.bundleId);

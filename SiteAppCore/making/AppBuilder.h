@@ -42,10 +42,16 @@ struct AppBuilder
     [[nodiscard]] MadeApp make(const AppSpec &spec, const QByteArray &icon, const QString &folder) const;
     // Makes the app again from its own settings and icon, in its folder.
     [[nodiscard]] MadeApp rebuild(const MadeApp &app) const;
-    // Saves an edit: only options.json when nothing the system shows changed,
-    // else the app is built again (under a new file name for a new name).
+    // Saves an edit: only options.json, unless rebuilds() tells otherwise;
+    // then the app is built again (under a new file name for a new name).
     [[nodiscard]] MadeApp save(const AppSpec &spec, const MadeApp &app, const std::optional<QByteArray> &icon) const;
+    // Whether save builds the app again: a new icon, name or place, or
+    // passkeys turning on, whose row needs a seal made for it.
     [[nodiscard]] static bool rebuilds(const AppSpec &before, const AppSpec &after, bool newIcon);
+    // Whether the app's pages may use passkeys, as the "Use passkeys" switch
+    // shows it: not turned off and not private. Only such an app has a row
+    // in the passkey allow list.
+    [[nodiscard]] static bool offersPasskeys(const AppSpec &spec);
 
     // The template's TarvockShellVersion, "0" when it has none.
     [[nodiscard]] QString shellVersion() const;
@@ -80,6 +86,8 @@ private:
     [[nodiscard]] QString newStagingFolder(const QString &folder) const;
     void removeQuietly(const QString &path) const;
     void discard(const QString &bundle) const;
+    // Takes the app's row out of the passkey allow list; failures are ignored.
+    void dropRow(const QString &bundleId) const;
     [[nodiscard]] bool sameBundle(const QString &a, const QString &b) const;
 };
 

@@ -200,6 +200,17 @@ std::optional<PasskeyAllowList::Row> PasskeyAllowList::row(const QString &bundle
     return std::nullopt;
 }
 
+bool PasskeyAllowList::names(const QString &bundleId) const
+{
+    const std::optional<QByteArray> data = m_files->read(m_file);
+    if (!data)
+        return false;
+    const QJsonArray array = QJsonDocument::fromJson(*data).array();
+    return std::any_of(array.begin(), array.end(), [&bundleId](const QJsonValue &value) {
+        return value.toObject().value(QStringLiteral("bundleId")).toString() == bundleId;
+    });
+}
+
 void PasskeyAllowList::put(const Row &row)
 {
     if (!key())

@@ -55,6 +55,9 @@ public:
     // missing or is not an array of complete rows.
     [[nodiscard]] QList<Row> rows() const;
     [[nodiscard]] std::optional<Row> row(const QString &bundleId, const QString &cdhash) const;
+    // Whether the file holds a row of that bundle identifier, believed or
+    // not. Identifiers stand in the file in the clear, so this needs no key.
+    [[nodiscard]] bool names(const QString &bundleId) const;
 
     // Writers in one process take turns; each write replaces the file
     // atomically and keeps only rows whose bundle still exists. They throw

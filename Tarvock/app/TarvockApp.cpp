@@ -119,6 +119,21 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     return window;
 }
 
+void showMainWindow(AppDelegate &delegate, QMainWindow &window)
+{
+    // The launch sequence runs once, when the window has painted or, for a
+    // window that is not shown yet, shortly after start.
+    auto launched = std::make_shared<bool>(false);
+    const auto finish = [&delegate, launched] {
+        if (std::exchange(*launched, true))
+            return;
+        delegate.finishLaunching();
+    };
+    window.installEventFilter(new FirstFrame(finish, &window));
+    QTimer::singleShot(std::chrono::milliseconds(500), &delegate, finish);
+    window.show();
+}
+
 int run(QApplication &app)
 {
     QStringList arguments = app.arguments();
@@ -142,22 +157,7 @@ int run(QApplication &app)
     });
 
     std::unique_ptr<QMainWindow> window(makeMainWindow(delegate));
-    // The launch sequence runs once, when the window has painted or, for a
-    // window that is not shown yet, shortly after start.
-    auto launched = std::make_shared<bool>(false);
-    const auto finish = [&delegate, launched] {
-        if (std::exchange(*launched, true))
-            return;
-        delegate.finishLaunching();
-    };
-    // The keyring may ask the user a question: the window comes first.
-    const auto painted = [&delegate, finish] {
-        finish();
-        delegate.model().askPasskeyKeyAhead();
-    };
-    window->installEventFilter(new FirstFrame(painted, window.get()));
-    QTimer::singleShot(std::chrono::milliseconds(500), &delegate, finish);
-    window->show();
+    showMainWindow(delegate, *window);
     return app.exec();
 }
 

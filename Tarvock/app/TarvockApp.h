@@ -24,5 +24,9 @@ int run(QApplication &app);
 // The main window over the delegate's model, with the menu commands.
 [[nodiscard]] QMainWindow *makeMainWindow(AppDelegate &delegate);
 
+// Shows the main window; the launch sequence runs once it has painted or,
+// for a window that is not shown yet, shortly after start.
+void showMainWindow(AppDelegate &delegate, QMainWindow &window);
+
 } // namespace TarvockApp
 } // namespace Tarvock

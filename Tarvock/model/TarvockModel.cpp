@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <QTimer>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -98,12 +97,17 @@ TarvockModel *TarvockModel::live(QObject *parent)
 
 TarvockModel::~TarvockModel() = default;
 
-void TarvockModel::askPasskeyKeyAhead()
+QFuture<std::optional<bool>> TarvockModel::withPasskeyKeyFor(const QString &bundleId,
+                                                             QFuture<std::optional<bool>> quit) const
 {
-    // The keyring may first ask the user a question: that never holds up
-    // the GUI thread, and later needs take the answer given here.
-    if (const std::optional<SiteAppCore::PasskeyAllowList> &list = m_builder.passkeys)
-        QtConcurrent::run([list = *list] { (void)list.key(); });
+    if (!m_builder.passkeys)
+        return quit;
+    // Later needs of the same list take the answer given here.
+    return quit.then(QtFuture::Launch::Async, [list = *m_builder.passkeys, bundleId](std::optional<bool> quitted) {
+        if (quitted.has_value() && list.names(bundleId))
+            (void)list.key();
+        return quitted;
+    });
 }
 
 QString TarvockModel::defaultAppsFolder(const QString &defaults)

@@ -104,11 +104,9 @@ public:
     ~TarvockModel() override;
 
     // The model wired to the live services of this machine. The passkey
-    // allow list's key is not read here: the keyring may ask the user first.
+    // allow list's key is asked for only when a made app's row is read or
+    // written: the keyring may first ask the user to make or unlock it.
     [[nodiscard]] static TarvockModel *live(QObject *parent = nullptr);
-    // Reads that key off the GUI thread now, so that no later need waits for
-    // the keyring's question; nothing without an allow list.
-    void askPasskeyKeyAhead();
     // "appsFolder" from the defaults file, else ~/Applications/Tarvock.
     [[nodiscard]] static QString defaultAppsFolder(const QString &defaults);
 
@@ -345,6 +343,12 @@ private:
     void release(const QString &bundleId);
     [[nodiscard]] std::optional<SiteAppCore::MadeApp> listed(const QString &bundleId) const;
     void updateNext(const QList<SiteAppCore::MadeApp> &apps, qsizetype index, std::shared_ptr<QPromise<void>> done);
+    // The answer of `quit`, given once the passkey allow list's key has been
+    // asked for off the GUI thread, when the app was let go and has a row to
+    // take away: the keyring may first ask the user, and the window does not
+    // wait for that answer.
+    [[nodiscard]] QFuture<std::optional<bool>> withPasskeyKeyFor(const QString &bundleId,
+                                                                 QFuture<std::optional<bool>> quit) const;
 
     void lookAhead();
     void applyFacts(const SiteAppCore::SiteFacts &facts);

@@ -130,11 +130,9 @@ bool TarvockModel::saveRebuilds() const
 {
     if (!m_editing || !m_draft)
         return false;
-    if (m_draft->newIcon)
-        return true;
-    if (trimmedName(m_draft->spec.name) != m_editing->spec.name)
-        return true;
-    return m_draft->spec.livesIn != m_editing->spec.livesIn;
+    SiteAppCore::AppSpec saved = m_draft->spec;
+    saved.name = trimmedName(saved.name);
+    return SiteAppCore::AppBuilder::rebuilds(m_editing->spec, saved, m_draft->newIcon);
 }
 
 std::optional<QUrl> TarvockModel::addressToMake(const Draft &draft)

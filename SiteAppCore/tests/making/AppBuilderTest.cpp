@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 using namespace SiteAppCore;
@@ -112,6 +113,28 @@ public:
     {
         return PasskeyAllowList(std::move(listFiles), support + u'/' + maker + QStringLiteral("/passkey-apps.json"),
                                 QByteArray(32, 'k'));
+    }
+
+    QString listFile() const { return support + u'/' + maker + QStringLiteral("/passkey-apps.json"); }
+
+    // A builder whose allow list counts how often it asks the keychain for
+    // its key; it asks at most once, as the application's does.
+    AppBuilder countingKeys(std::atomic<int> &asks) const
+    {
+        AppBuilder counting = builder();
+        counting.passkeys = PasskeyAllowList(std::make_shared<DiskFiles>(false), listFile(), [&asks] {
+            ++asks;
+            return std::optional(QByteArray(32, 'k'));
+        });
+        return counting;
+    }
+
+    QStringList rowIds() const
+    {
+        QStringList ids;
+        for (const PasskeyAllowList::Row &row : passkeys().rows())
+            ids.append(row.bundleId);
+        return ids;
     }
 
     QString path(const QString &relative) const { return root.filePath(relative); }
@@ -614,6 +637,146 @@ TEST_F(AppBuilderTest, EachFailureOfSaveLeavesOneWholeApp)
     AppSpec renamed = noIcon.spec;
     renamed.name = QStringLiteral("Post");
     EXPECT_EQ(makeErrorOf([&] { (void) builder().save(renamed, noIcon, std::nullopt); }), MakeError::copyFailed);
+}
+
+// The keychain may first ask the user to make or unlock a keyring: only an
+// app whose pages may use passkeys has a row, and only a row asks for the key.
+TEST_F(AppBuilderTest, OnlyAnAppWithPasskeysHasARowAndAsksForTheKey)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<bool> offer;
+        bool isPrivate;
+        bool passkeys;
+    } cases[] = {
+        {"not chosen yet", std::nullopt, false, true},
+        {"on", true, false, true},
+        {"off", false, false, false},
+        {"private", std::nullopt, true, false},
+        {"on but private", true, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(apps).removeRecursively();
+        QDir(support).removeRecursively();
+        std::atomic<int> asks = 0;
+        const AppBuilder counting = countingKeys(asks);
+        AppSpec spec = mail();
+        spec.offerPasskeys = c.offer;
+        spec.privateMode = c.isPrivate;
+        EXPECT_EQ(AppBuilder::offersPasskeys(spec), c.passkeys);
+
+        const MadeApp app = counting.make(spec, "icon", apps);
+        const QStringList ownRow = c.passkeys ? QStringList{app.bundleId} : QStringList();
+        EXPECT_EQ(rowIds(), ownRow) << "made";
+        AppSpec zoomed = spec;
+        zoomed.zoom = 1.5;
+        const MadeApp saved = counting.save(zoomed, app, std::nullopt);
+        EXPECT_EQ(rowIds(), ownRow) << "settings saved";
+        AppSpec renamed = zoomed;
+        renamed.name = QStringLiteral("Post");
+        const MadeApp moved = counting.save(renamed, saved, std::nullopt);
+        const MadeApp rebuilt = counting.rebuild(moved);
+        EXPECT_EQ(rowIds(), ownRow) << "built again";
+        if (c.passkeys) {
+            EXPECT_EQ(passkeys().rows().value(0).cdhash, Codesign::cdhash(rebuilt.bundle));
+        }
+
+        counting.moveToTrash(rebuilt, false);
+        EXPECT_TRUE(rowIds().isEmpty()) << "trashed";
+        EXPECT_EQ(asks, c.passkeys ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(listFile()), c.passkeys) << "a list without rows is never written";
+    }
+}
+
+TEST_F(AppBuilderTest, TurningPasskeysOffTakesTheRowAway)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(AppSpec &)> edit;
+    } turns[] = {
+        {"switched off", [](AppSpec &spec) { spec.offerPasskeys = false; }},
+        {"made private", [](AppSpec &spec) { spec.privateMode = true; }},
+        {"switched off and renamed",
+         [](AppSpec &spec) {
+             spec.offerPasskeys = false;
+             spec.name = QStringLiteral("Post");
+         }},
+    };
+    for (const auto &turn : turns) {
+        SCOPED_TRACE(turn.name);
+        QDir(apps).removeRecursively();
+        const MadeApp app = builder().make(mail(), "icon", apps);
+        ASSERT_EQ(rowIds(), QStringList{app.bundleId});
+        AppSpec edited = app.spec;
+        turn.edit(edited);
+        EXPECT_EQ(AppBuilder::rebuilds(app.spec, edited, false), edited.name != app.spec.name)
+            << "turning passkeys off alone writes only the settings";
+
+        const MadeApp saved = builder().save(edited, app, std::nullopt);
+        EXPECT_TRUE(rowIds().isEmpty());
+        EXPECT_EQ(optionsOf(saved.bundleId), edited);
+    }
+}
+
+// Only a seal this builder made itself is vouched for: an app that turns
+// passkeys on is signed again, and its row takes the new seal.
+TEST_F(AppBuilderTest, TurningPasskeysOnBuildsTheAppAgainWithItsRow)
+{
+    AppSpec off = mail();
+    off.offerPasskeys = false;
+    AppSpec on = off;
+    on.offerPasskeys = true;
+    AppSpec notPrivate = mail();
+    AppSpec isPrivate = mail();
+    isPrivate.privateMode = true;
+    EXPECT_TRUE(AppBuilder::rebuilds(off, on, false));
+    EXPECT_TRUE(AppBuilder::rebuilds(isPrivate, notPrivate, false));
+    EXPECT_FALSE(AppBuilder::rebuilds(on, off, false));
+    EXPECT_FALSE(AppBuilder::rebuilds(notPrivate, on, false)) << "on already";
+
+    const MadeApp app = builder().make(off, "icon", apps);
+    ASSERT_TRUE(rowIds().isEmpty());
+    signer->signedBundles.clear();
+    const MadeApp saved = builder().save(on, app, std::nullopt);
+    EXPECT_EQ(saved.bundle, app.bundle);
+    EXPECT_EQ(signer->signedBundles.size(), 1) << "signed again";
+    EXPECT_TRUE(sealHolds(saved.bundle));
+    const QList<PasskeyAllowList::Row> rows = passkeys().rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].bundleId, saved.bundleId);
+    EXPECT_EQ(rows[0].cdhash, Codesign::cdhash(saved.bundle));
+}
+
+// Taking out a row that is not there needs no key: the file names its apps
+// in the clear.
+TEST_F(AppBuilderTest, TrashingAnAppWithoutARowAsksForNoKey)
+{
+    AppBuilder withoutList = builder();
+    withoutList.passkeys.reset();
+    AppSpec other = mail();
+    other.id = QStringLiteral("chat-x1y2z3");
+    other.name = QStringLiteral("Chat");
+    const MadeApp chat = builder().make(other, "icon", apps);
+    const MadeApp made = withoutList.make(mail(), "icon", apps);
+    AppSpec notes = mail();
+    notes.id = QStringLiteral("notes-x1y2z3");
+    notes.name = QStringLiteral("Notes");
+    const MadeApp unlisted = withoutList.make(notes, "icon", apps);
+    const QByteArray before = contents(listFile());
+    ASSERT_EQ(rowIds(), QStringList{chat.bundleId});
+
+    std::atomic<int> asks = 0;
+    countingKeys(asks).moveToTrash(made, true);
+    EXPECT_EQ(asks, 0) << "another app's row";
+    EXPECT_EQ(contents(listFile()), before) << "the file is not written";
+
+    QFile::remove(listFile());
+    countingKeys(asks).moveToTrash(unlisted, false);
+    EXPECT_EQ(asks, 0) << "no list at all";
+    EXPECT_FALSE(QFileInfo::exists(listFile()));
 }
 
 TEST_F(AppBuilderTest, RebuildsWhenTheSystemWouldShowTheChange)

@@ -355,6 +355,29 @@ TEST(PasskeyAllowList, RemoveRewritesTheFileEvenWithoutTheRow)
     EXPECT_EQ(f.ids(), QStringList{mail.bundleId});
 }
 
+// Whether an app has a row is known without the key, so without the
+// keychain's question: identifiers stand in the file in the clear.
+TEST(PasskeyAllowList, WhetherTheFileNamesAnAppNeedsNoKey)
+{
+    Fixture f;
+    const Row mail = f.putApp(QStringLiteral("mail"));
+    int asks = 0;
+    const PasskeyAllowList list(f.files, listFile, [&asks] {
+        ++asks;
+        return std::optional(keyOf('x'));
+    });
+
+    EXPECT_TRUE(list.names(mail.bundleId)) << "also a row under another key";
+    EXPECT_FALSE(list.names(appRow(QStringLiteral("chat")).bundleId));
+    EXPECT_FALSE(list.names(QString()));
+    f.setFileArray({QStringLiteral("not a row"), QJsonObject{{QStringLiteral("bundleId"), 7}}});
+    EXPECT_FALSE(list.names(mail.bundleId));
+    EXPECT_FALSE(list.names(QStringLiteral("7")));
+    f.files->remove(listFile);
+    EXPECT_FALSE(list.names(mail.bundleId));
+    EXPECT_EQ(asks, 0);
+}
+
 TEST(PasskeyAllowList, RefreshTakesTheAppsAddressAndSites)
 {
     Fixture f;

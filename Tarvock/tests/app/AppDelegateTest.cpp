@@ -20,9 +20,15 @@
 #include "Tarvock/windows/LibraryFoot.h"
 #include "Tarvock/windows/LibraryView.h"
 #include "Tarvock/windows/OpenBrowseWindow.h"
+#include "Tarvock/windows/OptionsView.h"
+#include "Tarvock/windows/WindowOptions.h"
+#include "HarbrixUI/controls/GlassField.h"
+#include "HarbrixUI/windows/SettingsSwitch.h"
+#include "Tarvock/windows/DraftFoot.h"
 
 #include "HarbrixUI/tests/RecordingCalls.h"
 #include "MadeAppsFolder.h"
+#include "QtPrinters.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,13 +37,19 @@
 #include <QMenu>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace Tarvock;
 using namespace Tarvock::Testing;
@@ -77,7 +89,14 @@ protected:
             steps.append(QStringLiteral("model"));
             SiteAppCore::AppBuilder builder = place.builder();
             builder.signer = std::make_shared<SiteAppCore::Codesign>();
-            return new TarvockModel(builder, apps, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt,
+            builder.passkeys = SiteAppCore::PasskeyAllowList(std::make_shared<SiteAppCore::DiskFiles>(false), allowList,
+                                                             [this] {
+                                                                 ++keyAsks;
+                                                                 return std::optional(QByteArray(32, 'k'));
+                                                             });
+            HarbrixUI::MacCalls calls;
+            calls.open = [this](const QUrl &url) { opened.append(url); };
+            return new TarvockModel(builder, apps, loopbackLookup(), calls, std::nullopt,
                                     place.defaults, parent);
         };
         services.startFilterChecks = [this](std::function<void()> onGallery) {
@@ -96,6 +115,9 @@ protected:
 
     MadeAppsFolder place;
     const QString apps = place.path(QStringLiteral("Apps"));
+    const QString allowList = place.support + u'/' + maker + QStringLiteral("/passkey-apps.json");
+    // How often the models' passkey allow list asked the keychain for its key.
+    std::atomic<int> keyAsks = 0;
     QStringList steps;
     QList<QUrl> browsed;
     QList<QUrl> opened;
@@ -391,6 +413,115 @@ TEST(AppDelegateLive, AMissingOrBrokenBrowseModuleIsReportedNotRun)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->informativeText().contains(QStringLiteral("loaded: gone.")));
     box->close();
+}
+
+namespace {
+
+// Sees the main window's first paint before what the paint sets off runs.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+QStringList rowsOf(const QString &allowList)
+{
+    QFile file(allowList);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList ids;
+    for (const QJsonValue &row : QJsonDocument::fromJson(file.readAll()).array())
+        ids.append(row.toObject().value(QStringLiteral("bundleId")).toString());
+    return ids;
+}
+
+} // namespace
+
+// The keychain may first ask the user to make or unlock a keyring, and
+// whatever they type then goes to its question. Starting, the library, the
+// gallery and the forms ask for the allow list's key nowhere; making an app
+// with passkeys does, once, and an app without them has no row.
+TEST_F(AppDelegateTest, OnlyAnAppWithPasskeysAsksForTheAllowListsKey)
+{
+    AppDelegate delegate({}, recording());
+    std::unique_ptr<QMainWindow> window(TarvockApp::makeMainWindow(delegate));
+    PaintWatch watch;
+    TarvockApp::showMainWindow(delegate, *window);
+    window->installEventFilter(&watch);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.painted && steps.contains(QStringLiteral("filters")); }, 10000));
+    // What the first paint set off has run, here and on the thread pool.
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone(30000);
+    EXPECT_EQ(keyAsks, 0) << "starting";
+
+    TarvockModel &model = delegate.model();
+    auto *main = qobject_cast<MainView *>(window->centralWidget());
+    ASSERT_NE(main, nullptr);
+    const auto press = [&window](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), key, modifiers);
+    };
+    model.setGallery(oneEntryGallery());
+    press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_NE(qobject_cast<GalleryScreen *>(main->currentScreen()), nullptr);
+    press(Qt::Key_Escape);
+
+    // A new app from a typed address, its options, and the edit form of a made app.
+    const auto startApp = [&](const QString &address) -> OptionsView * {
+        auto *library = qobject_cast<LibraryView *>(main->currentScreen());
+        EXPECT_NE(library, nullptr);
+        if (!library)
+            return nullptr;
+        QLineEdit *field = library->field()->editor();
+        field->setFocus();
+        QTest::keyClicks(field, address);
+        QTest::keyClick(field, Qt::Key_Return);
+        auto *form = qobject_cast<NewAppView *>(main->currentScreen());
+        EXPECT_NE(form, nullptr) << address.toStdString();
+        if (!form)
+            return nullptr;
+        form->foot()->moreOptionsButton()->click();
+        return qobject_cast<OptionsView *>(main->currentScreen());
+    };
+    const auto makeFrom = [&](OptionsView *options) -> QString {
+        options->primaryButton()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.making() && model.justMade(); }, 30000));
+        return model.justMade().value_or(QString());
+    };
+    model.editApp(id("mail-a1b2c3"));
+    ASSERT_NE(qobject_cast<EditView *>(main->currentScreen()), nullptr);
+    press(Qt::Key_Escape);
+
+    OptionsView *options = startApp(QStringLiteral("127.0.0.1:9"));
+    ASSERT_NE(options, nullptr);
+    auto *windowTab = qobject_cast<WindowOptions *>(options->tabContent());
+    ASSERT_NE(windowTab, nullptr);
+    QThreadPool::globalInstance()->waitForDone(30000);
+    EXPECT_EQ(keyAsks, 0) << "browsing the gallery and the forms";
+
+    // A private app offers no passkeys.
+    windowTab->switchFor(&SiteAppCore::AppSpec::privateMode)->click();
+    ASSERT_TRUE(model.draft()->spec.privateMode);
+    const QString privateApp = makeFrom(options);
+    ASSERT_FALSE(privateApp.isEmpty()) << model.makeProblem().value_or(QString()).toStdString();
+    EXPECT_EQ(keyAsks, 0) << "making an app without passkeys";
+    EXPECT_EQ(rowsOf(allowList), QStringList());
+
+    options = startApp(QStringLiteral("127.0.0.2:9"));
+    ASSERT_NE(options, nullptr);
+    const QString withPasskeys = makeFrom(options);
+    ASSERT_FALSE(withPasskeys.isEmpty()) << model.makeProblem().value_or(QString()).toStdString();
+    EXPECT_EQ(keyAsks, 1);
+    EXPECT_EQ(rowsOf(allowList), QStringList{withPasskeys});
 }
 
 TEST_F(AppDelegateTest, TheMainWindowShowsTheForms)

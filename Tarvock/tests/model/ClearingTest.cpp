@@ -1,5 +1,6 @@
 #include "Tarvock/model/TarvockModel.h"
 
+#include "SiteAppCore/files/DiskFiles.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "SiteAppCore/tests/RecordingFiles.h"
 
@@ -8,9 +9,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Tarvock;
 using namespace Tarvock::Testing;
@@ -201,4 +206,42 @@ TEST_F(ClearingTest, AQuitAppLeavesTheRunningSetAlsoOnceTrashed)
     EXPECT_TRUE(model->running().isEmpty());
     model->runningChanged(QStringLiteral("org.other.app"), std::nullopt, false);
     EXPECT_TRUE(model->running().isEmpty());
+}
+
+// The keychain may first ask the user a question, which must not hold up
+// the window: the Trash asks for the allow list's key off the GUI thread,
+// and only for an app that has a row to take away.
+TEST_F(ClearingTest, TheTrashAsksForThePasskeyKeyOffTheGuiThreadOnlyForARow)
+{
+    const QString listFile = place.support + u'/' + maker + QStringLiteral("/passkey-apps.json");
+    QMutex lock;
+    QList<QThread *> askedOn;
+    SiteAppCore::AppBuilder builder = place.builder();
+    builder.files = files;
+    builder.passkeys = SiteAppCore::PasskeyAllowList(std::make_shared<SiteAppCore::DiskFiles>(false), listFile, [&] {
+        const QMutexLocker locker(&lock);
+        askedOn.append(QThread::currentThread());
+        return std::optional(QByteArray(32, 'k'));
+    });
+    model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt,
+                                           place.defaults);
+    place.addApp(apps, QStringLiteral("Notes"), QStringLiteral("notes"));
+    model->reload();
+    const auto found = std::find_if(model->apps().begin(), model->apps().end(),
+                                    [](const MadeApp &app) { return app.spec.name == u"Notes"; });
+    ASSERT_NE(found, model->apps().end());
+    const MadeApp unlisted = *found;
+    ASSERT_TRUE(settled(model->ask(Kind::trash, unlisted)));
+    ASSERT_TRUE(settled(model->confirmAsk()));
+    EXPECT_FALSE(QFileInfo::exists(unlisted.bundle));
+    EXPECT_TRUE(askedOn.isEmpty()) << "an app without a row";
+
+    SiteAppCore::PasskeyAllowList signing(std::make_shared<SiteAppCore::DiskFiles>(false), listFile, QByteArray(32, 'k'));
+    signing.put({mail.bundleId, QStringLiteral("ab12"), mail.bundle, mail.spec.address, {}, {}});
+    ASSERT_EQ(signing.rows().size(), 1);
+    confirm(Kind::trash);
+    EXPECT_FALSE(QFileInfo::exists(mail.bundle));
+    EXPECT_TRUE(signing.rows().isEmpty()) << "the row went with the app";
+    ASSERT_EQ(askedOn.size(), 1);
+    EXPECT_NE(askedOn.first(), QThread::currentThread());
 }

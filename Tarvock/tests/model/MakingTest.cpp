@@ -214,6 +214,38 @@ TEST_F(MakingTest, ARunningAppThatDoesNotQuitIsNotRebuiltUnderIt)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// An app whose passkeys turn on is signed again, so that its row in the
+// passkey allow list names a seal Tarvock made: the form says the save builds it.
+TEST_F(MakingTest, TurningPasskeysOnBuildsTheAppAgain)
+{
+    const MadeApp mail = madeMail();
+    model->beginEditing(mail);
+    model->modifyDraft([](TarvockModel::Draft &draft) { draft.spec.offerPasskeys = false; });
+    EXPECT_FALSE(model->saveRebuilds()) << "turning them off";
+    ASSERT_TRUE(settled(model->save()));
+    ASSERT_EQ(model->makeProblem(), std::nullopt);
+
+    const MadeApp off = appNamed(QStringLiteral("Mail"));
+    ASSERT_EQ(off.spec.offerPasskeys, false);
+    model->beginEditing(off);
+    model->modifyDraft([](TarvockModel::Draft &draft) { draft.spec.privateMode = true; });
+    EXPECT_FALSE(model->saveRebuilds()) << "still off";
+    model->modifyDraft([](TarvockModel::Draft &draft) {
+        draft.spec.privateMode = false;
+        draft.spec.offerPasskeys = true;
+    });
+    EXPECT_TRUE(model->saveRebuilds());
+    ASSERT_TRUE(settled(model->save()));
+    EXPECT_EQ(model->makeProblem(), std::nullopt);
+    // A save that only writes the settings leaves the bundle's own record alone.
+    const QString seed = appNamed(QStringLiteral("Mail")).bundle + QStringLiteral("/Contents/Resources/seed.json");
+    QFile file(seed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<SiteAppCore::AppSpec> built = SiteAppCore::AppSpec::fromJson(file.readAll());
+    ASSERT_TRUE(built.has_value());
+    EXPECT_EQ(built->offerPasskeys, true);
+}
+
 TEST_F(MakingTest, QuittingWithoutProcessesAnswersFalseAtOnce)
 {
     const MadeApp mail = madeMail();
