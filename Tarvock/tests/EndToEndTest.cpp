@@ -31,19 +31,24 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDirIterator>
+#include <QHash>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -196,7 +201,11 @@ class Desktop
 public:
     explicit Desktop(const QString &home)
     {
-        if (m_x.display().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        for (const char *tool : {"openbox", "xdotool", "wmctrl", "import"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                return;
+        }
+        if (m_x.display().isEmpty())
             return;
         QDir().mkpath(home + QStringLiteral("/run"));
         QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -236,16 +245,18 @@ public:
 
     [[nodiscard]] bool ready() const { return m_ready; }
 
-    // What xdotool prints; empty when it fails.
-    QString xdotool(const QStringList &arguments) const
+    // What the tool prints; empty when it fails.
+    QString run(const QString &tool, const QStringList &arguments) const
     {
         QProcess run;
         run.setProcessEnvironment(environment);
-        run.start(QStringLiteral("xdotool"), arguments);
+        run.start(tool, arguments);
         if (!run.waitForFinished(10000) || run.exitCode() != 0)
             return {};
         return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
     }
+
+    QString xdotool(const QStringList &arguments) const { return run(QStringLiteral("xdotool"), arguments); }
 
     // The first visible window whose title matches.
     QString window(const QString &title) const
@@ -255,27 +266,70 @@ public:
             .value(0);
     }
 
+    QString keyringPrompt() const
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                        QStringLiteral("gcr-prompter")})
+            .split(u'\n')
+            .value(0);
+    }
+
     // Whether the keyring's question is on the screen.
-    bool keyringAsks() const
+    bool keyringAsks() const { return !keyringPrompt().isEmpty(); }
+
+    // Answers the keyring's question as a person does: a password, Tab, the
+    // same password, Return. Typing that went astray into it is cleared first.
+    bool answerKeyring(bool clearTyped) const
     {
-        return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                         QStringLiteral("gcr-prompter")})
-                    .isEmpty();
+        const QString password = QStringLiteral("fern fronds 42");
+        activate(keyringPrompt());
+        const QStringList clear{QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")};
+        if (clearTyped)
+            keys(clear);
+        type(password);
+        keys({QStringLiteral("Tab")});
+        if (clearTyped)
+            keys(clear);
+        type(password);
+        keys({QStringLiteral("Return")});
+        return QTest::qWaitFor([this] { return !keyringAsks(); }, 10000);
     }
 
-    QSize size(const QString &window) const
+    bool activate(const QString &window) const
     {
-        const QString geometry = xdotool({QStringLiteral("getwindowgeometry"), window});
-        const QStringList wh = geometry.section(QStringLiteral("Geometry: "), 1).split(u'x');
-        return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+        return !window.isEmpty()
+            && xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}).isEmpty();
     }
 
-    bool click(const QString &window, int x, int y) const
+    bool isActive(const QString &window) const
     {
-        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
-                        QString::number(y), QStringLiteral("click"), QStringLiteral("1")})
-                   .isEmpty()
-            && !window.isEmpty();
+        return !window.isEmpty() && xdotool({QStringLiteral("getactivewindow")}) == window;
+    }
+
+    // The window's place and size on the screen, as xdotool reports it.
+    QRect geometry(const QString &window) const
+    {
+        QHash<QString, int> values;
+        for (const QString &line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+                                       .split(u'\n')) {
+            values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+        }
+        if (!values.contains(QStringLiteral("WIDTH")))
+            return {};
+        return {values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")), values.value(QStringLiteral("WIDTH")),
+                values.value(QStringLiteral("HEIGHT"))};
+    }
+
+    QSize size(const QString &window) const { return geometry(window).size(); }
+
+    // Clicks at a point of the window, `count` times in a row.
+    bool click(const QString &window, QPoint at, int count = 1) const
+    {
+        return !window.isEmpty()
+            && xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+                        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                        QString::number(count), QStringLiteral("--delay"), QStringLiteral("120"), QStringLiteral("1")})
+                   .isEmpty();
     }
 
     // A person types at their own pace.
@@ -285,6 +339,13 @@ public:
     }
 
     void keys(const QStringList &keys) const { xdotool(QStringList{QStringLiteral("key")} + keys); }
+
+    // Asks the window manager to change the window's state, as a pager or a
+    // tiling shortcut does (_NET_WM_STATE).
+    void changeState(const QString &window, const QString &change) const
+    {
+        run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), window, QStringLiteral("-b"), change});
+    }
 
     // The screen, or one window of it, as a picture.
     QImage shot(const QString &file, const QString &window = QStringLiteral("root")) const
@@ -315,6 +376,12 @@ private:
     bool m_ready = false;
 };
 
+// Sizes in failure messages as a person reads them.
+static void PrintTo(const QSize &size, std::ostream *out)
+{
+    *out << size.width() << " x " << size.height();
+}
+
 // Two pictures of one window show the same page: equal sizes, and hardly a
 // pixel apart (the backdrop's light and a chip under the pointer may differ).
 bool samePage(const QImage &a, const QImage &b)
@@ -333,74 +400,164 @@ bool samePage(const QImage &a, const QImage &b)
     return apart * 100 < qint64(a.width()) * a.height();
 }
 
-// The application as a person meets it on a fresh desktop, from its first
-// window to an app in the Trash, at a person's pace, each step's screen kept.
+// Where a person clicks the tile in `column` of the gallery on a picture of
+// the window: the grid's eight columns of 84 points span the window less its
+// margins, and the first tall run of dark pixels down the column, left of
+// the letter, is the tile's icon. A null point when there is none.
+QPoint galleryTile(const QImage &window, int column)
+{
+    const int x = (window.width() - 8 * 84) / 2 + 42 + 84 * column;
+    int run = 0;
+    for (int y = 0; y < window.height(); ++y) {
+        run = qGray(window.pixel(x - 12, y)) < 170 ? run + 1 : 0;
+        if (run == 24)
+            return {x, y - 4};
+    }
+    return {};
+}
+
+// The allow list's row for a made app's bundle, if it has one.
+QJsonObject passkeyRow(const QString &support, const QString &bundle)
+{
+    QFile file(support + QStringLiteral("/com.quelmerid.harbrix.tarvock/passkey-apps.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QJsonValue &row : QJsonDocument::fromJson(file.readAll()).array()) {
+        if (row.toObject().value(QStringLiteral("bundle")).toString() == bundle)
+            return row.toObject();
+    }
+    return {};
+}
+
+// The application as a person meets it on a fresh desktop, at a person's
+// pace, each step's screen kept: the address typed as soon as the window
+// shows, Make (the only step that may need the keyring), drafts from the
+// gallery left with Cancel and Escape, the window manager's maximize, the
+// settings window, and the app edited, renamed and moved to the Trash.
+// Where a fault stops the road (a question that takes the typing, a crash),
+// the test notes it and goes on as a person would, so one run shows them all.
 TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     Desktop desktop(home.path());
     if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb or openbox is not installed";
+        GTEST_SKIP() << "Xvfb, openbox, xdotool, wmctrl or ImageMagick is not installed";
     const QString screens = QDir(QStringLiteral(TARVOCK_TEST_BUNDLE "/..")).absoluteFilePath(QStringLiteral("EndToEnd-screens"));
     QDir(screens).removeRecursively();
     QDir().mkpath(screens);
     std::printf("Screens of each step: %s\n", qPrintable(screens));
+    QString main;
     const auto shot = [&](const QString &step, const QString &window = QStringLiteral("root")) {
         return desktop.shot(screens + u'/' + step + QStringLiteral(".png"), window);
     };
     const auto settle = [] { QTest::qWait(1500); };
+    // Waits for the main window to show a page other than `before`, lets it
+    // settle and keeps its picture.
+    const auto nextScreen = [&](const QImage &before, const QString &step) {
+        (void)QTest::qWaitFor([&] { return !samePage(shot(step, main), before); }, 15000);
+        settle();
+        return shot(step, main);
+    };
+    const QString folder = home.filePath(QStringLiteral("Applications/Tarvock"));
+    const QString support = home.filePath(QStringLiteral(".local/share"));
     Site site;
 
-    RunningTarvock running(desktop.environment);
-    QProcess &app = running.process;
-    ASSERT_TRUE(app.waitForStarted(10000));
-
-    // The first window comes before any question of the keyring.
-    QString main;
+    // Starts Tarvock and waits for its window, noting a keyring question
+    // that comes before the window.
+    std::optional<RunningTarvock> running;
     bool askedFirst = false;
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            askedFirst = askedFirst || desktop.keyringAsks();
-            main = desktop.window(QStringLiteral("^Tarvock$"));
-            return !main.isEmpty();
-        },
-        60000);
-    shot(QStringLiteral("1-first-window"));
+    const auto start = [&] {
+        running.reset();
+        running.emplace(desktop.environment);
+        return running->process.waitForStarted(10000) && QTest::qWaitFor(
+                   [&] {
+                       askedFirst = askedFirst || desktop.keyringAsks();
+                       main = desktop.window(QStringLiteral("^Tarvock$"));
+                       return !main.isEmpty();
+                   },
+                   60000);
+    };
+    // Whether Tarvock still runs after what was just done; when it ended, a
+    // person starts it again and goes on.
+    const auto survived = [&](const char *after) {
+        QProcess &process = running->process;
+        if (process.state() == QProcess::Running)
+            return true;
+        ADD_FAILURE() << "Tarvock ended after " << after << ": "
+                      << (process.exitStatus() == QProcess::CrashExit ? "crashed with signal " : "exit code ")
+                      << process.exitCode();
+        EXPECT_TRUE(start()) << "no window after starting it again";
+        settle();
+        return false;
+    };
+
+    // The address is typed as soon as the window shows, a pause, Return.
+    const bool shown = start();
+    shot(QStringLiteral("01-first-window"));
     ASSERT_TRUE(shown) << "no window";
     EXPECT_FALSE(askedFirst) << "the keyring asked before the window showed";
-
-    // The new keyring's question follows; cancelled, it is not asked again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.keyringAsks(); }, 20000)) << "the keyring never asked";
-    shot(QStringLiteral("2-keyring-question"));
-    desktop.keys({QStringLiteral("Escape")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.keyringAsks(); }, 10000));
-    QTest::qWait(3000);
-    EXPECT_FALSE(desktop.keyringAsks()) << "asked a second time";
-
-    // A typed address, a pause, Return: the form takes the site's name and icon.
-    desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+    (void)QTest::qWaitFor([&] { return desktop.isActive(main); }, 10000);
     const QString address = site.server.url().toString();
     desktop.type(address);
     settle();
-    ASSERT_TRUE(site.asked("/")) << "looked ahead during the pause";
-    shot(QStringLiteral("3-typed"));
+    shot(QStringLiteral("02-typed"));
+    // Nothing needs the keyring before Make. A question that comes anyway
+    // takes the typing; a person answers it and types the address again.
+    bool askedEarly = false;
+    const auto askedBeforeMake = [&] {
+        if (!desktop.keyringAsks())
+            return false;
+        askedEarly = true;
+        shot(QStringLiteral("02-keyring-asked-before-make"));
+        EXPECT_TRUE(desktop.answerKeyring(true));
+        desktop.activate(main);
+        return true;
+    };
+    if (askedBeforeMake()) {
+        desktop.keys({QStringLiteral("ctrl+a")});
+        desktop.type(address);
+        settle();
+    }
+    EXPECT_TRUE(site.asked("/")) << "the typing did not reach Tarvock: no look-ahead of the site during the pause";
     desktop.keys({QStringLiteral("Return")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return site.asked("/icon-256.png"); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.asked("/") && site.asked("/icon-256.png"); }, 30000))
+        << "no look-up of the typed address";
     settle();
-    shot(QStringLiteral("4-new-app-form"));
+    shot(QStringLiteral("03-new-app-form"));
+    askedBeforeMake();
+    EXPECT_FALSE(askedEarly) << "a keyring prompt opened before Make";
 
-    // Make: the app is named after the site and wears its icon.
+    // Make. A new app offers passkeys, so the keyring may ask now, to make a
+    // keyring for the allow list's key; a person answers it.
     desktop.keys({QStringLiteral("Return")});
-    const QString folder = home.filePath(QStringLiteral("Applications/Tarvock"));
+    int askedAtMake = 0;
+    const auto answerAtMake = [&] {
+        if (desktop.keyringAsks()) {
+            shot(QStringLiteral("04-keyring-asked-at-make"));
+            ++askedAtMake;
+            EXPECT_TRUE(desktop.answerKeyring(false)) << "the keyring's question stayed";
+        }
+    };
     const QString made = folder + QStringLiteral("/Fernpedia.app");
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QFileInfo::exists(made + QStringLiteral("/Contents/_CodeSignature/CodeResources")); }, 60000))
-        << QDir(folder).entryList().join(u' ').toStdString();
+        [&] {
+            answerAtMake();
+            return QFileInfo::exists(made + QStringLiteral("/Contents/_CodeSignature/CodeResources"));
+        },
+        60000))
+        << "no sealed app named after the site; the folder holds: " << QDir(folder).entryList().join(u' ').toStdString();
     EXPECT_TRUE(checksSeal(made));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            answerAtMake();
+            return !passkeyRow(support, made).isEmpty();
+        },
+        20000))
+        << "the new app is not in the passkey allow list";
+    EXPECT_LE(askedAtMake, 1) << "the keyring asked again after its answer";
     settle();
-    shot(QStringLiteral("5-made"));
-    const QString support = home.filePath(QStringLiteral(".local/share"));
+    const QImage library = shot(QStringLiteral("05-made"), main);
     QDirIterator options(support, {QStringLiteral("options.json")}, QDir::Files, QDirIterator::Subdirectories);
     ASSERT_TRUE(options.hasNext());
     QFile optionsFile(options.next());
@@ -408,67 +565,157 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     const QJsonObject settings = QJsonDocument::fromJson(optionsFile.readAll()).object();
     EXPECT_EQ(settings.value(QStringLiteral("name")).toString(), QStringLiteral("Fernpedia"));
     EXPECT_FALSE(settings.value(QStringLiteral("letterIcon")).toBool()) << "the site's picture, not a letter";
-    EXPECT_FALSE(QFileInfo::exists(support + QStringLiteral("/com.quelmerid.harbrix.tarvock/passkey-apps.json")))
-        << "no allow list without a key";
 
-    // Settings: each chip shows its own page, both ways.
+    // A draft from the gallery, left with Cancel: back on the gallery.
+    desktop.activate(main);
+    desktop.keys({QStringLiteral("ctrl+shift+n")});
+    QImage gallery = nextScreen(library, QStringLiteral("06-gallery"));
+    ASSERT_FALSE(samePage(gallery, library)) << "New from a Site did not change the screen";
+    const QPoint tile = galleryTile(gallery, 2);
+    ASSERT_FALSE(tile.isNull()) << "no tile in the gallery's third column";
+    ASSERT_TRUE(desktop.click(main, tile));
+    QImage draft = nextScreen(gallery, QStringLiteral("07-gallery-draft"));
+    ASSERT_FALSE(samePage(draft, gallery)) << "the tile did not start a draft";
+    // The form's Cancel sits left of its primary button, at the bottom right.
+    ASSERT_TRUE(desktop.click(main, {draft.width() - 168, draft.height() - 38}));
+    settle();
+    if (survived("a gallery draft was left with Cancel")) {
+        ASSERT_TRUE(samePage(shot(QStringLiteral("08-cancelled"), main), gallery)) << "Cancel did not lead back to the gallery";
+    } else {
+        desktop.keys({QStringLiteral("ctrl+shift+n")});
+        settle();
+    }
+
+    // Another, by its name and Return, left with Escape: the gallery again,
+    // still showing the typed name's match; Escape there leads to the library.
+    desktop.type(QStringLiteral("slack"));
+    settle();
+    const QImage slack = shot(QStringLiteral("09-gallery-slack"), main);
+    desktop.keys({QStringLiteral("Return")});
+    draft = nextScreen(slack, QStringLiteral("10-slack-draft"));
+    ASSERT_FALSE(samePage(draft, slack)) << "Return on a site's name did not start its draft";
+    desktop.keys({QStringLiteral("Escape")});
+    settle();
+    if (survived("a gallery draft was left with Escape")) {
+        ASSERT_TRUE(samePage(shot(QStringLiteral("11-escaped"), main), slack)) << "Escape did not lead back to the gallery";
+        desktop.keys({QStringLiteral("Escape")});
+        EXPECT_FALSE(samePage(nextScreen(slack, QStringLiteral("12-library-again")), slack)) << "Escape did not leave the gallery";
+    }
+
+    // The window keeps its size: maximized by the window manager from a
+    // double click on its title bar (just above the window) or on request,
+    // or asked for another size.
+    const QSize size = desktop.size(main);
+    ASSERT_TRUE(size.isValid());
+    ASSERT_TRUE(desktop.click(main, {size.width() / 2, -10}, 2));
+    settle();
+    shot(QStringLiteral("13-title-bar-double-clicked"));
+    EXPECT_EQ(desktop.size(main), size) << "the window grew when its title bar was double-clicked";
+    if (desktop.size(main) != size)
+        desktop.click(main, {desktop.size(main).width() / 2, -10}, 2);
+    desktop.changeState(main, QStringLiteral("add,maximized_vert,maximized_horz"));
+    settle();
+    shot(QStringLiteral("14-maximize-asked"));
+    EXPECT_EQ(desktop.size(main), size) << "the window grew when the window manager maximized it";
+    desktop.changeState(main, QStringLiteral("remove,maximized_vert,maximized_horz"));
+    desktop.xdotool({QStringLiteral("windowsize"), main, QStringLiteral("900"), QStringLiteral("700")});
+    settle();
+    shot(QStringLiteral("15-resize-asked"));
+    EXPECT_EQ(desktop.size(main), size) << "the window grew when asked for 900 x 700";
+    desktop.xdotool({QStringLiteral("windowsize"), main, QString::number(size.width()), QString::number(size.height())});
+    settle();
+    ASSERT_EQ(desktop.size(main), size);
+
+    // Settings: over the main window; each chip shows its own page, both ways.
+    desktop.activate(main);
     desktop.keys({QStringLiteral("ctrl+comma")});
     QString settingsWindow;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(settingsWindow = desktop.window(QStringLiteral("^General$"))).isEmpty(); },
                                 10000));
     settle();
+    const QPoint mainCentre = desktop.geometry(main).center();
+    const QPoint settingsCentre = desktop.geometry(settingsWindow).center();
+    EXPECT_LE((settingsCentre - mainCentre).manhattanLength(), 48)
+        << "the settings window opened centred at " << settingsCentre.x() << "," << settingsCentre.y()
+        << ", not over the main window's centre at " << mainCentre.x() << "," << mainCentre.y();
     const QSize generalSize = desktop.size(settingsWindow);
-    const QImage general = shot(QStringLiteral("6-settings-general"), settingsWindow);
+    const QImage general = shot(QStringLiteral("16-settings-general"), settingsWindow);
+    shot(QStringLiteral("16-settings-over-main"));
     const int middle = generalSize.width() / 2;
-    ASSERT_TRUE(desktop.click(settingsWindow, middle + 37, 31));
+    ASSERT_TRUE(desktop.click(settingsWindow, {middle + 37, 31}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.window(QStringLiteral("^About$")).isEmpty(); }, 10000));
     settle();
     const QSize aboutSize = desktop.size(settingsWindow);
-    const QImage about = shot(QStringLiteral("7-settings-about"), settingsWindow);
-    EXPECT_GT(aboutSize.height(), generalSize.height()) << "the window follows the page";
+    const QImage about = shot(QStringLiteral("17-settings-about"), settingsWindow);
+    EXPECT_GT(aboutSize.height(), generalSize.height()) << "the window did not follow the page";
     EXPECT_FALSE(samePage(about, general));
-    ASSERT_TRUE(desktop.click(settingsWindow, middle - 32, 31));
+    ASSERT_TRUE(desktop.click(settingsWindow, {middle - 32, 31}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.window(QStringLiteral("^General$")).isEmpty(); }, 10000));
     settle();
     EXPECT_EQ(desktop.size(settingsWindow), generalSize);
-    EXPECT_TRUE(samePage(shot(QStringLiteral("8-settings-general-again"), settingsWindow), general))
-        << "General's page again";
-    desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), settingsWindow});
-    desktop.keys({QStringLiteral("alt+F4")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.window(QStringLiteral("^General$")).isEmpty(); }, 10000));
+    EXPECT_TRUE(samePage(shot(QStringLiteral("18-settings-general-again"), settingsWindow), general))
+        << "General's page did not come back";
 
-    // Edit from the row's menu, rename, Save.
-    desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
-    ASSERT_TRUE(desktop.click(main, 666, 150));
+    // Ctrl+W closes it, and so does Escape when it is open again; where
+    // either does not, the window manager's close does.
+    const auto closesWith = [&](const QString &key) {
+        desktop.activate(settingsWindow);
+        desktop.keys({key});
+        const auto closed = [&] { return desktop.window(QStringLiteral("^(General|About)$")).isEmpty(); };
+        if (QTest::qWaitFor(closed, 5000))
+            return true;
+        desktop.keys({QStringLiteral("alt+F4")});
+        EXPECT_TRUE(QTest::qWaitFor(closed, 10000));
+        return false;
+    };
+    EXPECT_TRUE(closesWith(QStringLiteral("ctrl+w"))) << "Ctrl+W did not close the settings window";
+    desktop.activate(main);
+    desktop.keys({QStringLiteral("ctrl+comma")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(settingsWindow = desktop.window(QStringLiteral("^General$"))).isEmpty(); },
+                                10000));
+    settle();
+    shot(QStringLiteral("19-settings-again"));
+    EXPECT_TRUE(closesWith(QStringLiteral("Escape"))) << "Escape did not close the settings window";
+
+    // Edit from the row's menu (its ellipsis at the row's right end), rename, Save.
+    desktop.activate(main);
+    const QPoint more{size.width() - 54, 150};
+    ASSERT_TRUE(desktop.click(main, more));
     settle();
     desktop.keys({QStringLiteral("Down"), QStringLiteral("Return")});
     settle();
-    shot(QStringLiteral("9-edit"));
-    ASSERT_TRUE(desktop.click(main, 530, 134));
+    shot(QStringLiteral("20-edit"));
+    ASSERT_TRUE(desktop.click(main, {size.width() - 190, 134}));
     desktop.keys({QStringLiteral("ctrl+a")});
     desktop.type(QStringLiteral("Ferns at Work"));
     settle();
-    shot(QStringLiteral("10-renamed"));
-    ASSERT_TRUE(desktop.click(main, 634, 513));
+    shot(QStringLiteral("21-renamed"));
+    ASSERT_TRUE(desktop.click(main, {size.width() - 86, size.height() - 38}));
     const QString renamed = folder + QStringLiteral("/Ferns at Work.app");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(renamed) && !QFileInfo::exists(made); }, 60000))
         << QDir(folder).entryList().join(u' ').toStdString();
     EXPECT_TRUE(checksSeal(renamed));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !passkeyRow(support, renamed).isEmpty(); }, 10000))
+        << "the renamed app lost its passkey row";
     settle();
-    shot(QStringLiteral("11-saved"));
+    shot(QStringLiteral("22-saved"));
 
-    // Move to Trash from the row's menu, through the confirmation card.
-    ASSERT_TRUE(desktop.click(main, 666, 150));
+    // Move to Trash from the row's menu, through the confirmation card in
+    // the middle of the window.
+    ASSERT_TRUE(desktop.click(main, more));
     settle();
     desktop.keys({QStringLiteral("Up"), QStringLiteral("Return")});
     settle();
-    shot(QStringLiteral("12-trash-question"));
-    ASSERT_TRUE(desktop.click(main, 474, 337));
+    shot(QStringLiteral("23-trash-question"));
+    ASSERT_TRUE(desktop.click(main, {size.width() / 2 + 114, size.height() / 2 + 62}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(renamed); }, 20000));
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".local/share/Trash/files/Ferns at Work.app"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return passkeyRow(support, renamed).isEmpty(); }, 10000))
+        << "the trashed app kept its passkey row";
     settle();
-    shot(QStringLiteral("13-trashed"));
-    EXPECT_EQ(app.state(), QProcess::Running);
+    shot(QStringLiteral("24-trashed"));
+    EXPECT_TRUE(survived("the app went to the Trash"));
+    EXPECT_FALSE(desktop.keyringAsks()) << "the keyring asks again";
 }
 
 // The road of one app through the real windows: typed address, the
