@@ -1,10 +1,10 @@
 #include "Tarvock/windows/IconPicture.h"
 
-#include "HarbrixKit/utilities/GuiContinuation.h"
 #include "HarbrixUI/frame/MacCalls.h"
 #include "SiteAppCore/making/IconMaker.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/windows/PictureReads.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,12 +23,6 @@ QStringList pictureTypes()
         types.append(QString::fromLatin1(type));
     return types;
 }
-
-// The picture given last, which the next one waits for; on the GUI thread only.
-QFuture<void> lastGiven = QtFuture::makeReadyFuture();
-// Counts the returns to the site's icon; a picture given before the last
-// return is dropped.
-int siteIconRound = 0;
 
 } // namespace
 
@@ -56,20 +50,9 @@ QFuture<std::optional<QByteArray>> readLater(const QUrl &file)
     return QtConcurrent::run([path = file.toLocalFile()] { return read(path); });
 }
 
-QFuture<void> giveTo(TarvockModel *model, QFuture<std::optional<QByteArray>> reading)
+QFuture<void> giveTo(TarvockModel *model, const QFuture<std::optional<QByteArray>> &reading)
 {
-    if (!model->draft())
-        return QtFuture::makeReadyFuture();
-    const QString draftId = model->draft()->spec.id;
-    const int round = siteIconRound;
-    // Each picture waits for the one given before it.
-    const auto ready = QtFuture::whenAll(lastGiven, reading);
-    lastGiven = HarbrixKit::whenDone(ready, model, [model, draftId, round, reading](const auto &) {
-        const std::optional<QByteArray> data = reading.resultCount() > 0 ? reading.result() : std::nullopt;
-        if (data && round == siteIconRound && model->draft() && model->draft()->spec.id == draftId)
-            model->setOwnIcon(*data);
-    });
-    return lastGiven;
+    return PictureReads::of(model)->give(reading);
 }
 
 QFuture<void> giveTo(TarvockModel *model, const QUrl &file)
@@ -79,7 +62,7 @@ QFuture<void> giveTo(TarvockModel *model, const QUrl &file)
 
 void useSiteIcon(TarvockModel *model)
 {
-    ++siteIconRound;
+    PictureReads::of(model)->dropUnderWay();
     model->useSiteIcon();
 }
 

@@ -32,7 +32,7 @@ inline constexpr qint64 largestFile = 32 * 1024 * 1024;
 // one and the same draft is still open; otherwise nothing changes. Pictures
 // land in the order they were given, however long each takes to read, so
 // the one chosen last wins. The future finishes once that is settled.
-QFuture<void> giveTo(TarvockModel *model, QFuture<std::optional<QByteArray>> reading);
+QFuture<void> giveTo(TarvockModel *model, const QFuture<std::optional<QByteArray>> &reading);
 // giveTo() of the picture read later from `file`.
 QFuture<void> giveTo(TarvockModel *model, const QUrl &file);
 

@@ -31,7 +31,9 @@
 #include <QMimeData>
 #include <QPromise>
 #include <QScrollArea>
+#include <QSemaphore>
 #include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
@@ -343,6 +345,60 @@ TEST_F(FormTest, PicturesLandInTheOrderTheyWereChosenAndTheSitesIconDropsThoseUn
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->plate()->plate()->drawnIcon() == model->draft()->icon; }));
     }
+}
+
+// A chosen picture can be tens of megabytes: its read is let go once it
+// landed or was dropped, only the draft's own icon keeps its bytes.
+TEST_F(FormTest, APictureIsHeldOnlyUntilItLandsOrIsDropped)
+{
+    model->duplicate(mail());
+    QList<QByteArray> pictures;
+    // Reads run on the thread pool as readLater() runs them, each of bytes
+    // this test keeps; each one ends when the gate lets it.
+    QSemaphore gate;
+    const auto read = [&](const QColor &color) {
+        pictures.append(pictureBytes(color));
+        return QtConcurrent::run([&gate, bytes = pictures.last()] {
+            gate.acquire();
+            return std::optional<QByteArray>(bytes);
+        });
+    };
+    // Twenty pictures chosen one after the other.
+    for (int index = 0; index < 20; ++index) {
+        const QFuture<void> given = IconPicture::giveTo(model.get(), read(QColor::fromHsv(index * 12, 200, 200)));
+        gate.release();
+        ASSERT_TRUE(settled(given));
+    }
+    const QByteArray last = pictures.last();
+    ASSERT_NE(model->draft()->icon.own(), nullptr);
+    ASSERT_EQ(model->draft()->icon.own()->data, last);
+
+    // One dropped by the site's icon, one read for a draft that was left.
+    const QFuture<void> dropped = IconPicture::giveTo(model.get(), read(Qt::white));
+    IconPicture::useSiteIcon(model.get());
+    gate.release();
+    ASSERT_TRUE(settled(dropped));
+    model->setOwnIcon(last);
+    const QFuture<void> forLeftDraft = IconPicture::giveTo(model.get(), read(Qt::black));
+    model->leaveDraft();
+    model->duplicate(mail());
+    gate.release();
+    ASSERT_TRUE(settled(forLeftDraft));
+    model->setOwnIcon(last);
+
+    // The pictures whose bytes someone besides this test still holds.
+    const auto held = [&pictures] {
+        QStringList which;
+        for (qsizetype index = 0; index < pictures.size(); ++index) {
+            if (!pictures.at(index).isDetached())
+                which.append(QString::number(index));
+        }
+        return which.join(u' ').toStdString();
+    };
+    const std::string draftsOwn = "19";
+    // The reads let go of their bytes as the thread pool and the event loop wind them down.
+    (void)QTest::qWaitFor([&] { return held() == draftsOwn; }, 5000);
+    EXPECT_EQ(held(), draftsOwn) << "only the draft's own icon, the last picture chosen";
 }
 
 TEST_F(FormTest, TheNoteGivesWayToTheProblemLine)
