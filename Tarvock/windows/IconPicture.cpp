@@ -4,11 +4,12 @@
 #include "SiteAppCore/making/IconMaker.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
-#include "Tarvock/windows/PictureReads.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace Tarvock::IconPicture {
@@ -22,6 +23,15 @@ QStringList pictureTypes()
     for (const QByteArray &type : QImageReader::supportedMimeTypes())
         types.append(QString::fromLatin1(type));
     return types;
+}
+
+// Where the chooser starts: the user's pictures folder, home without one.
+QString picturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
 }
 
 } // namespace
@@ -50,14 +60,14 @@ QFuture<std::optional<QByteArray>> readLater(const QUrl &file)
     return QtConcurrent::run([path = file.toLocalFile()] { return read(path); });
 }
 
-QFuture<void> giveTo(TarvockModel *model, const QFuture<std::optional<QByteArray>> &reading)
+QFuture<void> giveTo(TarvockModel *model, const QFuture<std::optional<QByteArray>> &reading, NoPicture noPicture)
 {
-    return PictureReads::of(model)->give(reading);
+    return PictureReads::of(model)->give(reading, noPicture);
 }
 
-QFuture<void> giveTo(TarvockModel *model, const QUrl &file)
+QFuture<void> giveTo(TarvockModel *model, const QUrl &file, NoPicture noPicture)
 {
-    return giveTo(model, readLater(file));
+    return giveTo(model, readLater(file), noPicture);
 }
 
 void useSiteIcon(TarvockModel *model)
@@ -71,6 +81,7 @@ std::optional<QUrl> choose(const QWidget *from)
     HarbrixUI::OpenAsk ask;
     ask.types = pictureTypes();
     ask.message = SiteAppCore::TarvockWords::chooseIconPrompt();
+    ask.start = QUrl::fromLocalFile(picturesFolder());
     const QList<QUrl> chosen = HarbrixUI::macCallsOf(from).openPanel(ask);
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return std::nullopt;

@@ -21,13 +21,13 @@ PictureReads::PictureReads(TarvockModel *model)
 {
 }
 
-QFuture<void> PictureReads::give(const QFuture<std::optional<QByteArray>> &reading)
+QFuture<void> PictureReads::give(const QFuture<std::optional<QByteArray>> &reading, NoPicture noPicture)
 {
     if (!m_model->draft())
         return QtFuture::makeReadyFuture();
     auto settled = std::make_shared<QPromise<void>>();
     settled->start();
-    m_underWay.append({reading, m_model->draft()->spec.id, settled});
+    m_underWay.append({reading, m_model->draft()->spec.id, noPicture, settled});
     // A watcher, not a continuation: it holds the read only until it ends.
     auto *watcher = new QFutureWatcher<std::optional<QByteArray>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
@@ -53,8 +53,12 @@ void PictureReads::land()
         QFuture<std::optional<QByteArray>> reading = read.reading;
         const std::optional<QByteArray> data =
             !reading.isCanceled() && reading.resultCount() > 0 ? reading.result() : std::nullopt;
-        if (data && m_model->draft() && m_model->draft()->spec.id == read.draftId)
-            m_model->setOwnIcon(*data);
+        if (m_model->draft() && m_model->draft()->spec.id == read.draftId) {
+            if (data)
+                m_model->setOwnIcon(*data);
+            else if (read.noPicture == NoPicture::told)
+                m_model->refusePicture();
+        }
         read.settled->finish();
     }
 }

@@ -23,13 +23,16 @@ class PictureReads final : public QObject
     Q_OBJECT
 
 public:
+    // What a read that gives no picture does when it lands.
+    enum class NoPicture { ignored, told };
+
     // The model's own, made on first use; it goes with the model.
     [[nodiscard]] static PictureReads *of(TarvockModel *model);
 
     // Makes the picture that `reading` gives the draft's own icon when it
     // lands, if the same draft is still open. The future finishes once the
     // read has landed or was dropped.
-    QFuture<void> give(const QFuture<std::optional<QByteArray>> &reading);
+    QFuture<void> give(const QFuture<std::optional<QByteArray>> &reading, NoPicture noPicture);
     // Drops every read still under way.
     void dropUnderWay();
 
@@ -38,6 +41,7 @@ private:
     {
         QFuture<std::optional<QByteArray>> reading;
         QString draftId;
+        NoPicture noPicture;
         std::shared_ptr<QPromise<void>> settled;
     };
 
