@@ -30,8 +30,9 @@ public:
     [[nodiscard]] static PictureReads *of(TarvockModel *model);
 
     // Makes the picture that `reading` gives the draft's own icon when it
-    // lands, if the same draft is still open. The future finishes once the
-    // read has landed or was dropped.
+    // lands, if the same draft is still open; a read that gives none changes
+    // nothing, or, when told, has the problem line say so. The future
+    // finishes once the read has landed or was dropped.
     QFuture<void> give(const QFuture<std::optional<QByteArray>> &reading, NoPicture noPicture);
     // Drops every read still under way.
     void dropUnderWay();
