@@ -206,6 +206,11 @@ QString chooseIconPrompt()
     return QStringLiteral("Choose a picture for the app's icon.");
 }
 
+QString notAPicture()
+{
+    return QStringLiteral("That file isn't a picture Tarvock can use. Try a PNG or JPEG.");
+}
+
 QString useSiteIcon()
 {
     return QStringLiteral("Use the Site's Icon");
@@ -850,6 +855,7 @@ QStringList all()
         saveChanges(),
         chooseIcon(),
         chooseIconPrompt(),
+        notAPicture(),
         moreOptions(),
         back(),
         windowTab(),

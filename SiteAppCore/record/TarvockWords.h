@@ -51,6 +51,7 @@ namespace TarvockWords {
 [[nodiscard]] QString cancel();
 [[nodiscard]] QString chooseIcon();
 [[nodiscard]] QString chooseIconPrompt();
+[[nodiscard]] QString notAPicture();
 [[nodiscard]] QString useSiteIcon();
 [[nodiscard]] QString moreOptions();
 [[nodiscard]] QString back();

@@ -178,6 +178,9 @@ public:
                    const std::optional<SiteAppCore::MadeApp> &toEdit);
     void duplicate(const SiteAppCore::MadeApp &app);
     void setOwnIcon(const QByteArray &data);
+    // A chosen file gave no picture to use: the problem line says so until a
+    // picture is taken or the draft is left, made or saved.
+    void refusePicture();
     [[nodiscard]] bool canUseSiteIcon() const;
     void useSiteIcon();
     void nameEdited(const QString &name);

@@ -238,9 +238,17 @@ void TarvockModel::setOwnIcon(const QByteArray &data)
 {
     if (!m_draft)
         return;
+    if (m_makeProblem == SiteAppCore::TarvockWords::notAPicture())
+        setMakeProblem(std::nullopt);
     modifyDraft([&data](Draft &draft) { draft.icon = IconChoice::Own{data}; });
     modifyDraft([](Draft &draft) { draft.keepsIconOf.reset(); });
     modifyDraft([](Draft &draft) { draft.newIcon = true; });
+}
+
+void TarvockModel::refusePicture()
+{
+    if (m_draft)
+        setMakeProblem(SiteAppCore::TarvockWords::notAPicture());
 }
 
 bool TarvockModel::canUseSiteIcon() const

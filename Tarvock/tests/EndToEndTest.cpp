@@ -9,6 +9,8 @@
 #include "Tarvock/windows/ConfirmCard.h"
 #include "Tarvock/windows/DraftFoot.h"
 #include "Tarvock/windows/DraftForm.h"
+#include "Tarvock/windows/GalleryCell.h"
+#include "Tarvock/windows/GalleryGrid.h"
 #include "Tarvock/windows/LibraryView.h"
 #include "Tarvock/windows/MainView.h"
 #include "Tarvock/windows/NameAndAddress.h"
@@ -24,6 +26,7 @@
 #include "SiteAppCore/making/Codesign.h"
 #include "SiteAppCore/record/TarvockWords.h"
 
+#include "HarbrixKit/tests/FreedMemory.h"
 #include "HarbrixUI/tests/XServer.h"
 #include "LoopbackServer.h"
 #include "MadeAppsFolder.h"
@@ -852,4 +855,78 @@ TEST(EndToEnd, OneAppFromTypedAddressToTheTrash)
     }
     EXPECT_TRUE(inTrash);
     EXPECT_EQ(opened.size(), 1) << "a trashed app is never opened again";
+}
+
+// A person starts from a tile of the gallery and leaves the form by Escape
+// or Cancel, before or after the site answered; the application lives on.
+// Run in a copy of the program that crashes on any write to freed memory.
+TEST(EndToEnd, LeavingAStartersFormBeforeOrAfterItsSiteAnswered)
+{
+    const struct
+    {
+        const char *name;
+        bool escape;
+        bool answered;
+    } cases[] = {
+        {"Escape after the site answered", true, true},
+        {"Cancel after the site answered", false, true},
+        {"Escape while the site is looked up", true, false},
+        {"Cancel while the site is looked up", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectNoUseOfFreedMemory([&c] {
+            Site site;
+            LoopbackServer::Reply slow;
+            slow.body = "<!DOCTYPE html><html><head><title>Slow Ferns</title></head></html>";
+            slow.headers = {{"Content-Type", "text/html"}};
+            slow.delay = std::chrono::milliseconds(700);
+            site.server.serve("/slow", slow);
+            MadeAppsFolder place;
+            AppDelegate::Services services;
+            services.makeModel = [&place](QObject *parent) {
+                return new TarvockModel(place.builder(), place.path(QStringLiteral("Apps")), loopbackLookup(),
+                                        HarbrixUI::MacCalls{}, std::nullopt, place.defaults, parent);
+            };
+            AppDelegate delegate({}, services);
+            std::unique_ptr<QMainWindow> window(TarvockApp::makeMainWindow(delegate));
+            window->show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            auto *view = qobject_cast<MainView *>(window->centralWidget());
+            ASSERT_NE(view, nullptr);
+            TarvockModel &model = delegate.model();
+
+            SiteAppCore::GalleryPack::Entry fern;
+            fern.id = QStringLiteral("fern");
+            fern.v = 1;
+            fern.name = QStringLiteral("Fern");
+            fern.group = QStringLiteral("work");
+            fern.address = site.server.url(c.answered ? QStringLiteral("/") : QStringLiteral("/slow")).toString();
+            SiteAppCore::GalleryPack pack;
+            pack.version = 1;
+            pack.entries = {fern};
+            model.setGallery(TarvockModel::Gallery{pack, place.path(QStringLiteral("gallery"))});
+            auto *library = qobject_cast<LibraryView *>(view->currentScreen());
+            ASSERT_TRUE(library && library->galleryGrid());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return library->galleryGrid()->cellFor(fern.id) != nullptr; }, 5000));
+            QTest::mouseClick(library->galleryGrid()->cellFor(fern.id), Qt::LeftButton);
+            auto *form = qobject_cast<NewAppView *>(view->currentScreen());
+            ASSERT_NE(form, nullptr);
+            if (c.answered)
+                ASSERT_TRUE(QTest::qWaitFor([&] { return model.draft() && !model.draft()->looking; }, 30000));
+            else
+                ASSERT_TRUE(QTest::qWaitFor([&] { return site.asked("/slow"); }, 10000));
+
+            if (c.escape)
+                QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(form->foot()->cancelButton(), Qt::LeftButton);
+            EXPECT_FALSE(model.draft().has_value());
+            EXPECT_EQ(model.screen(), TarvockModel::Screen::library);
+            // The late answer and whatever follows it.
+            QTest::qWait(1200);
+            EXPECT_NE(qobject_cast<LibraryView *>(view->currentScreen()), nullptr);
+        });
+    }
 }

@@ -35,7 +35,7 @@ ChooseIconButton::ChooseIconButton(TarvockModel *model, QWidget *parent)
 void ChooseIconButton::choose()
 {
     if (const std::optional<QUrl> file = IconPicture::choose(this))
-        m_reading = IconPicture::giveTo(m_model, *file);
+        m_reading = IconPicture::giveTo(m_model, *file, IconPicture::NoPicture::told);
 }
 
 void ChooseIconButton::follow()

@@ -1,14 +1,15 @@
 #include "Tarvock/windows/IconPicture.h"
 
-#include "HarbrixKit/utilities/GuiContinuation.h"
 #include "HarbrixUI/frame/MacCalls.h"
 #include "SiteAppCore/making/IconMaker.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace Tarvock::IconPicture {
@@ -24,11 +25,14 @@ QStringList pictureTypes()
     return types;
 }
 
-// The picture given last, which the next one waits for; on the GUI thread only.
-QFuture<void> lastGiven = QtFuture::makeReadyFuture();
-// Counts the returns to the site's icon; a picture given before the last
-// return is dropped.
-int siteIconRound = 0;
+// Where the chooser starts: the user's pictures folder, home without one.
+QString picturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
 
 } // namespace
 
@@ -56,30 +60,19 @@ QFuture<std::optional<QByteArray>> readLater(const QUrl &file)
     return QtConcurrent::run([path = file.toLocalFile()] { return read(path); });
 }
 
-QFuture<void> giveTo(TarvockModel *model, QFuture<std::optional<QByteArray>> reading)
+QFuture<void> giveTo(TarvockModel *model, const QFuture<std::optional<QByteArray>> &reading, NoPicture noPicture)
 {
-    if (!model->draft())
-        return QtFuture::makeReadyFuture();
-    const QString draftId = model->draft()->spec.id;
-    const int round = siteIconRound;
-    // Each picture waits for the one given before it.
-    const auto ready = QtFuture::whenAll(lastGiven, reading);
-    lastGiven = HarbrixKit::whenDone(ready, model, [model, draftId, round, reading](const auto &) {
-        const std::optional<QByteArray> data = reading.resultCount() > 0 ? reading.result() : std::nullopt;
-        if (data && round == siteIconRound && model->draft() && model->draft()->spec.id == draftId)
-            model->setOwnIcon(*data);
-    });
-    return lastGiven;
+    return PictureReads::of(model)->give(reading, noPicture);
 }
 
-QFuture<void> giveTo(TarvockModel *model, const QUrl &file)
+QFuture<void> giveTo(TarvockModel *model, const QUrl &file, NoPicture noPicture)
 {
-    return giveTo(model, readLater(file));
+    return giveTo(model, readLater(file), noPicture);
 }
 
 void useSiteIcon(TarvockModel *model)
 {
-    ++siteIconRound;
+    PictureReads::of(model)->dropUnderWay();
     model->useSiteIcon();
 }
 
@@ -88,6 +81,7 @@ std::optional<QUrl> choose(const QWidget *from)
     HarbrixUI::OpenAsk ask;
     ask.types = pictureTypes();
     ask.message = SiteAppCore::TarvockWords::chooseIconPrompt();
+    ask.start = QUrl::fromLocalFile(picturesFolder());
     const QList<QUrl> chosen = HarbrixUI::macCallsOf(from).openPanel(ask);
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "HarbrixKit/utilities/GuiContinuation.h"
 
+#include "FreedMemory.h"
+
 #include <QPromise>
 #include <QTest>
 #include <QThread>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 TEST(GuiContinuation, AResultFromAnotherThreadIsHandledOnTheAppsThread)
@@ -69,4 +72,56 @@ TEST(GuiContinuation, ACancelledFutureIsNotHandledAndCancelsTheResult)
     EXPECT_TRUE(done.isCanceled());
     QTest::qWait(50);
     EXPECT_FALSE(handled);
+}
+
+// A holder may cancel a future long after it finished and its promise went,
+// not knowing it was handled: nothing of the handling may be left on it.
+TEST(GuiContinuation, AFutureCancelledAfterItsPromiseWentIsLeftWhole)
+{
+    const struct
+    {
+        const char *name;
+        bool handledFirst;
+    } cases[] = {
+        {"after it was handled", true},
+        {"before its handler ran", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectNoUseOfFreedMemory([&c] {
+            QObject receiver;
+            bool handled = false;
+            QFuture<int> future;
+            QFuture<void> done;
+            {
+                QPromise<int> promise;
+                promise.start();
+                future = promise.future();
+                done = HarbrixKit::whenDone(future, &receiver, [&handled](int) { handled = true; });
+                promise.addResult(3);
+                promise.finish();
+                if (c.handledFirst) {
+                    ASSERT_TRUE(QTest::qWaitFor([&done] { return done.isFinished(); }, 5000));
+                }
+            }
+            future.cancel();
+            ASSERT_TRUE(QTest::qWaitFor([&done] { return done.isFinished(); }, 5000));
+            EXPECT_EQ(handled, c.handledFirst);
+            EXPECT_EQ(done.isCanceled(), !c.handledFirst) << "the handling goes with the future";
+        });
+    }
+}
+
+TEST(GuiContinuation, AFailureOfTheFutureReachesTheResultAndSkipsTheHandler)
+{
+    QPromise<int> promise;
+    promise.start();
+    QObject receiver;
+    bool handled = false;
+    QFuture<void> done = HarbrixKit::whenDone(promise.future(), &receiver, [&handled](int) { handled = true; });
+    promise.setException(std::make_exception_ptr(std::runtime_error("no answer")));
+    promise.finish();
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done.isFinished(); }, 5000));
+    EXPECT_FALSE(handled);
+    EXPECT_THROW(done.waitForFinished(), std::runtime_error);
 }

@@ -4,6 +4,7 @@
 #include "SiteAppCore/lookup/URLSessionFetch.h"
 
 #include "Await.h"
+#include "HarbrixKit/tests/FreedMemory.h"
 #include "LoopbackServer.h"
 #include "TestImages.h"
 #include "Platform/tests/BootClockTimers.h"
@@ -415,4 +416,45 @@ TEST(SiteLookup, CancellingALookUpEndsItsFetch)
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished() && server.openConnections() == 0; }, 2000));
     EXPECT_TRUE(future.isCanceled());
+}
+
+// A look-up cancels its fetch when it ends, and its caller may cancel it
+// at any time, also long after it finished: none of that touches what
+// either has let go of. Run in a copy of the program that crashes on any
+// write to freed memory.
+TEST(SiteLookup, CancelsTouchNothingLetGo)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray target;
+        std::chrono::milliseconds timeout;
+        bool cancelFirst;
+        bool cancelCalled;
+    } cases[] = {
+        {"the caller cancels while the page is fetched", "/hangs", 10s, true, true},
+        {"the caller cancels after it finished and its run went", "/", 5s, false, true},
+        {"its time limit ends it while the page is fetched", "/hangs", 300ms, false, false},
+        {"it ends after its icons", "/", 5s, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectNoUseOfFreedMemory([&c] {
+            LoopbackServer server;
+            server.page("/", html("<title>Ferns</title><link rel=icon href=/icon.png>"));
+            server.file("/icon.png", TestImages::png(64), "image/png");
+            server.serve("/hangs", {.hang = true});
+            QFuture<SiteFacts> future = makeLookup(c.timeout).lookUp(server.url(QString::fromLatin1(c.target)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return server.targets().contains(c.target); }, 5000));
+            if (c.cancelFirst)
+                future.cancel();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 5000));
+            // The run and its fetches go with the event loop.
+            QTest::qWait(100);
+            if (c.cancelCalled)
+                future.cancel();
+            EXPECT_EQ(future.isCanceled(), c.cancelCalled);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 5000));
+        });
+    }
 }

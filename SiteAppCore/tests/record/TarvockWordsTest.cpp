@@ -145,7 +145,7 @@ TEST(TarvockWords, SkippedOpenAppsFollowTheLocale)
 TEST(TarvockWords, Typography)
 {
     const QStringList words = Words::all();
-    EXPECT_EQ(words.size(), 154);
+    EXPECT_EQ(words.size(), 155);
     for (const QString &word : words) {
         EXPECT_FALSE(word.isEmpty());
         EXPECT_EQ(word, word.trimmed()) << qPrintable(word);

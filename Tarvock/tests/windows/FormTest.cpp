@@ -20,6 +20,7 @@
 #include "Tarvock/windows/NameAndAddress.h"
 #include "Tarvock/windows/PlateView.h"
 
+#include "HarbrixKit/tests/TemporaryUserFolders.h"
 #include "MadeAppsFolder.h"
 #include "Settled.h"
 
@@ -31,7 +32,10 @@
 #include <QMimeData>
 #include <QPromise>
 #include <QScrollArea>
+#include <QSemaphore>
+#include <QStandardPaths>
 #include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +230,72 @@ TEST_F(FormTest, ChooseIconAsksForOnePictureAndTakesOnlyAPicture)
     EXPECT_TRUE(form->iconButtons()->siteIconButton()->isVisible());
 }
 
+TEST_F(FormTest, ChoosingAFileThatIsNoPictureSaysSoOnTheProblemLine)
+{
+    const QByteArray png = pictureBytes(Qt::green);
+    const struct
+    {
+        const char *name;
+        QString path;
+    } cases[] = {
+        {"text", file(QStringLiteral("notes.txt"), "just some words\n")},
+        {"a cut-off picture", file(QStringLiteral("cut.png"), png.left(png.size() / 2))},
+        {"a file gone before it was read", place.path(QStringLiteral("gone.png"))},
+    };
+    for (const bool editing : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(editing ? "edit form, " : "new-app form, ") + c.name);
+            std::unique_ptr<DraftForm> form = showForm(editing);
+            const IconChoice before = model->draft()->icon;
+            answer = {QUrl::fromLocalFile(c.path)};
+            QTest::mouseClick(form->iconButtons()->chooseButton(), Qt::LeftButton);
+            ASSERT_TRUE(settled(form->iconButtons()->reading()));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(model->draft()->icon, before) << "the icon stays";
+            EXPECT_EQ(model->makeProblem(), Words::notAPicture());
+            EXPECT_TRUE(form->problem()->isVisible());
+            EXPECT_EQ(form->problem()->label()->title(), Words::notAPicture());
+            EXPECT_FALSE(form->note()->isVisible());
+
+            // A picture then takes the problem line away.
+            answer = {QUrl::fromLocalFile(file(QStringLiteral("green.png"), png))};
+            QTest::mouseClick(form->iconButtons()->chooseButton(), Qt::LeftButton);
+            ASSERT_TRUE(settled(form->iconButtons()->reading()));
+            ASSERT_NE(model->draft()->icon.own(), nullptr);
+            EXPECT_EQ(model->draft()->icon.own()->data, png);
+            EXPECT_EQ(model->makeProblem(), std::nullopt);
+            EXPECT_FALSE(form->problem()->isVisible());
+        }
+    }
+}
+
+TEST_F(FormTest, ChooseIconStartsInThePicturesFolder)
+{
+    const QString pictures = place.path(QStringLiteral("My Pictures"));
+    QDir().mkpath(pictures);
+    const struct
+    {
+        const char *name;
+        QString configured;
+        QString start;
+    } cases[] = {
+        {"the user's pictures folder", pictures, pictures},
+        {"none there: home", place.path(QStringLiteral("No Pictures")), QDir::homePath()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryUserFolders folders;
+        writeFile(folders.configHome() + QStringLiteral("/user-dirs.dirs"),
+                  "XDG_PICTURES_DIR=\"" + c.configured.toUtf8() + "\"\n");
+        ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), c.configured);
+        std::unique_ptr<DraftForm> form = showForm(false);
+        asks.clear();
+        QTest::mouseClick(form->iconButtons()->chooseButton(), Qt::LeftButton);
+        ASSERT_EQ(asks.size(), 1);
+        EXPECT_EQ(asks.first().start, QUrl::fromLocalFile(c.start));
+    }
+}
+
 TEST_F(FormTest, ADropTakesTheFirstPictureAndRefusesTheRest)
 {
     model->beginEditing(mail());
@@ -238,6 +308,7 @@ TEST_F(FormTest, ADropTakesTheFirstPictureAndRefusesTheRest)
     ASSERT_TRUE(settled(plate->reading()));
     QCoreApplication::processEvents();
     EXPECT_EQ(*model->draft(), before) << "only the first counts, and it is no picture";
+    EXPECT_EQ(model->makeProblem(), std::nullopt) << "a refused drop says nothing";
 
     ASSERT_TRUE(drop(plate, {QUrl::fromLocalFile(place.path(QStringLiteral("gone.png")))}));
     ASSERT_TRUE(settled(plate->reading()));
@@ -343,6 +414,60 @@ TEST_F(FormTest, PicturesLandInTheOrderTheyWereChosenAndTheSitesIconDropsThoseUn
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->plate()->plate()->drawnIcon() == model->draft()->icon; }));
     }
+}
+
+// A chosen picture can be tens of megabytes: its read is let go once it
+// landed or was dropped, only the draft's own icon keeps its bytes.
+TEST_F(FormTest, APictureIsHeldOnlyUntilItLandsOrIsDropped)
+{
+    model->duplicate(mail());
+    QList<QByteArray> pictures;
+    // Reads run on the thread pool as readLater() runs them, each of bytes
+    // this test keeps; each one ends when the gate lets it.
+    QSemaphore gate;
+    const auto read = [&](const QColor &color) {
+        pictures.append(pictureBytes(color));
+        return QtConcurrent::run([&gate, bytes = pictures.last()] {
+            gate.acquire();
+            return std::optional<QByteArray>(bytes);
+        });
+    };
+    // Twenty pictures chosen one after the other.
+    for (int index = 0; index < 20; ++index) {
+        const QFuture<void> given = IconPicture::giveTo(model.get(), read(QColor::fromHsv(index * 12, 200, 200)));
+        gate.release();
+        ASSERT_TRUE(settled(given));
+    }
+    const QByteArray last = pictures.last();
+    ASSERT_NE(model->draft()->icon.own(), nullptr);
+    ASSERT_EQ(model->draft()->icon.own()->data, last);
+
+    // One dropped by the site's icon, one read for a draft that was left.
+    const QFuture<void> dropped = IconPicture::giveTo(model.get(), read(Qt::white));
+    IconPicture::useSiteIcon(model.get());
+    gate.release();
+    ASSERT_TRUE(settled(dropped));
+    model->setOwnIcon(last);
+    const QFuture<void> forLeftDraft = IconPicture::giveTo(model.get(), read(Qt::black));
+    model->leaveDraft();
+    model->duplicate(mail());
+    gate.release();
+    ASSERT_TRUE(settled(forLeftDraft));
+    model->setOwnIcon(last);
+
+    // The pictures whose bytes someone besides this test still holds.
+    const auto held = [&pictures] {
+        QStringList which;
+        for (qsizetype index = 0; index < pictures.size(); ++index) {
+            if (!pictures.at(index).isDetached())
+                which.append(QString::number(index));
+        }
+        return which.join(u' ').toStdString();
+    };
+    const std::string draftsOwn = "19";
+    // The reads let go of their bytes as the thread pool and the event loop wind them down.
+    (void)QTest::qWaitFor([&] { return held() == draftsOwn; }, 5000);
+    EXPECT_EQ(held(), draftsOwn) << "only the draft's own icon, the last picture chosen";
 }
 
 TEST_F(FormTest, TheNoteGivesWayToTheProblemLine)
