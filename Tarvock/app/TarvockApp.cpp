@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
@@ -92,7 +93,10 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     QObject::connect(main, &MainView::screenMade, model, [model](QWidget *screen) { connectLibrary(screen, model); });
     QObject::connect(main, &MainView::confirmed, model, [model] { model->confirmAsk(); });
     window->setCentralWidget(main);
-    window->resize(window->sizeHint());
+    // The window is the size of the screen it shows, no larger and no
+    // smaller, and follows it: the window manager offers neither maximize
+    // nor resizing.
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     QMenuBar *bar = HarbrixUI::StandardMenus::build(name, [&delegate] { delegate.showSettings(); }, {}, window);
     window->setMenuBar(bar);
