@@ -2,6 +2,7 @@
 
 #include "HarbrixUI/frame/AppContext.h"
 #include "HarbrixUI/frame/StandardMenus.h"
+#include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/MenuPalette.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/app/AppDelegate.h"
@@ -83,6 +84,9 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     window->setObjectName(QLatin1String(mainWindowId));
     const QString name = delegate.context().product().name;
     window->setWindowTitle(name);
+    // The whole window carries the accent, not only its screens: the menu
+    // bar and its menus light their items with it.
+    HarbrixUI::setAccent(window, delegate.context().accent());
     TarvockModel *model = &delegate.model();
     auto *main = new MainView(model, delegate.context().accent());
     main->setScreenMaker(TarvockModel::Screen::gallery, [](TarvockModel *model) { return new GalleryScreen(model); });

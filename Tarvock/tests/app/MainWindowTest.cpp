@@ -1,17 +1,27 @@
-// The main window as a window: its size taken from the screen it shows;
-// and, on a desktop with a window manager, that it cannot be maximized or
-// dragged larger.
+// The main window as a window: its size taken from the screen it shows and
+// its menus' colours; and, on a desktop with a window
+// manager, that it cannot be maximized or dragged larger.
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/TarvockApp.h"
 #include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/windows/AppRow.h"
+#include "Tarvock/windows/GalleryGrid.h"
+#include "Tarvock/windows/GalleryScreen.h"
+#include "Tarvock/windows/LibraryView.h"
 #include "Tarvock/windows/MainView.h"
 
+#include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixUI/controls/MenuChip.h"
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Appearance.h"
 #include "SiteAppCore/making/Codesign.h"
 
 #include "MadeAppsFolder.h"
 #include "ManagedDesktop.h"
 
+#include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -65,6 +75,17 @@ protected:
     const QString apps = place.path(QStringLiteral("Apps"));
 };
 
+// The window's menus, in the menu bar's order.
+QList<QMenu *> menusOf(const QMainWindow &window)
+{
+    QList<QMenu *> menus;
+    for (QAction *action : window.menuBar()->actions()) {
+        if (action->menu())
+            menus.append(action->menu());
+    }
+    return menus;
+}
+
 // Lets posted layout requests run, as the event loop would before a paint.
 void settleLayout()
 {
@@ -109,6 +130,69 @@ TEST_F(MainWindowTest, TakesItsSizeFromTheScreenShownAndFollowsIt)
     EXPECT_EQ(window->size(), MainView::contentSize() + QSize(40, 60 + window->menuBar()->height()));
     main->setFixedSize(MainView::contentSize());
     fitsItsContent("content back");
+}
+
+// Each menu the window shows lights the item under the pointer with the
+// application's accent, in the light and the dark appearance.
+TEST_F(MainWindowTest, MenusLightTheirItemsWithTheAccent)
+{
+    AppDelegate delegate({}, services());
+    std::unique_ptr<QMainWindow> window = openWindow(delegate);
+    TarvockModel &model = delegate.model();
+    auto *main = qobject_cast<MainView *>(window->centralWidget());
+    auto *library = qobject_cast<LibraryView *>(main->currentScreen());
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(library->rows().size(), 1);
+    model.setGallery(oneEntryGallery());
+    model.setScreen(TarvockModel::Screen::gallery);
+    auto *gallery = qobject_cast<GalleryScreen *>(main->currentScreen());
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_NE(gallery->grid()->groupMenu(), nullptr);
+    model.setScreen(TarvockModel::Screen::library);
+    library = qobject_cast<LibraryView *>(main->currentScreen());
+    ASSERT_NE(library, nullptr);
+
+    struct Shown
+    {
+        QString name;
+        QMenu *menu;
+    };
+    QList<Shown> shown;
+    for (QMenu *menu : menusOf(*window))
+        shown.append({menu->title(), menu});
+    shown.append({QStringLiteral("More"), library->rows().first()->menu()});
+    std::unique_ptr<QMenu> picked(gallery->grid()->groupMenu()->makeMenu(gallery->grid()->groupMenu()));
+    shown.append({QStringLiteral("All Sites"), picked.get()});
+
+    const HarbrixUI::Accent accent(HarbrixKit::AccentPair::tarvock());
+    for (const HarbrixUI::Appearance appearance : {HarbrixUI::Appearance::light, HarbrixUI::Appearance::dark}) {
+        HarbrixUI::setAppearance(window.get(), appearance);
+        const QColor lit = accent.top.resolve(appearance);
+        for (const Shown &each : std::as_const(shown)) {
+            QAction *item = nullptr;
+            for (QAction *action : each.menu->actions()) {
+                if (!action->isSeparator() && action->isEnabled() && !action->text().isEmpty()) {
+                    item = action;
+                    break;
+                }
+            }
+            ASSERT_NE(item, nullptr) << each.name.toStdString();
+            each.menu->ensurePolished();
+            each.menu->adjustSize();
+            each.menu->setActiveAction(item);
+            EXPECT_EQ(each.menu->palette().color(QPalette::Highlight), lit) << each.name.toStdString();
+            const QImage drawn = each.menu->grab().toImage();
+            const QRect place = each.menu->actionGeometry(item);
+            const QColor pixel = drawn.pixelColor(place.left() + 6, place.center().y());
+            EXPECT_LT(std::abs(pixel.red() - lit.red()) + std::abs(pixel.green() - lit.green())
+                          + std::abs(pixel.blue() - lit.blue()),
+                      24)
+                << each.name.toStdString() << (appearance == HarbrixUI::Appearance::dark ? " dark: " : " light: ")
+                << pixel.name().toStdString() << " for " << lit.name().toStdString();
+            each.menu->setActiveAction(nullptr);
+        }
+        EXPECT_EQ(window->menuBar()->palette().color(QPalette::Highlight), lit) << "the menu bar's open title";
+    }
 }
 
 // On a desktop with a window manager: the window offers no maximize, and
