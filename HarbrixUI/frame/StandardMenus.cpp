@@ -5,10 +5,14 @@
 #include "HarbrixUI/frame/MacCalls.h"
 #include "HarbrixUI/look/MenuPalette.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QHash>
 #include <QMenuBar>
+#include <QSet>
+#include <QShortcut>
 
 namespace HarbrixUI::StandardMenus {
 
@@ -34,6 +38,66 @@ bool answers(QObject *object, const QByteArray &signature)
 {
     return object->metaObject()->indexOfMethod(signature.constData()) >= 0
         && QMetaObject::invokeMethod(object, signature.left(signature.indexOf('(')).constData());
+}
+
+// Set on a menu whose letter markLetters() chose, so that a later call may
+// choose again.
+constexpr const char *chosenLetter = "harbrixChosenLetter";
+
+// The title without its letter's mark; "&&", a plain ampersand, stays.
+QString unmarked(const QString &title)
+{
+    QString plain;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title.at(i) == u'&' && i + 1 < title.size()) {
+            ++i; // past the mark, or the first of "&&"
+            if (title.at(i) == u'&')
+                plain += u'&';
+        }
+        plain += title.at(i);
+    }
+    return plain;
+}
+
+// The letter a single Alt key sequence stands for; none for any other.
+QChar altLetter(const QKeySequence &keys)
+{
+    if (keys.count() != 1 || keys[0].keyboardModifiers() != Qt::AltModifier)
+        return {};
+    const int key = keys[0].key();
+    return key >= Qt::Key_A && key <= Qt::Key_Z ? QChar(key) : QChar();
+}
+
+// The letters the window answers Alt for itself: its shortcuts and its
+// buttons' letters.
+QSet<QChar> windowLetters(const QWidget *window)
+{
+    QList<QKeySequence> keys;
+    for (const QAction *action : window->findChildren<QAction *>())
+        keys += action->shortcuts();
+    for (const QShortcut *shortcut : window->findChildren<QShortcut *>())
+        keys += shortcut->keys();
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        keys += QKeySequence::mnemonic(button->text());
+    QSet<QChar> letters;
+    for (const QKeySequence &each : std::as_const(keys)) {
+        if (const QChar letter = altLetter(each); !letter.isNull())
+            letters.insert(letter);
+    }
+    return letters;
+}
+
+// Where in `plain` the first free letter stands, only a word's first
+// letter when `wordStart` is set; -1 when none is free.
+qsizetype freeLetter(const QString &plain, const QSet<QChar> &taken, bool wordStart)
+{
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const QChar letter = plain.at(i).toUpper();
+        const bool startsWord = i == 0 || !plain.at(i - 1).isLetterOrNumber();
+        if (letter >= u'A' && letter <= u'Z' && (startsWord || !wordStart) && !taken.contains(letter))
+            return i;
+    }
+    return -1;
 }
 
 void quit()
@@ -99,7 +163,49 @@ QMenuBar *build(const QString &name, std::function<void()> settings, std::functi
     for (QMenu *menu : bar->findChildren<QMenu *>())
         MenuPalette::follow(menu);
     MenuPalette::follow(bar);
+    markLetters(bar);
     return bar;
+}
+
+void markLetters(QMenuBar *bar)
+{
+    QList<QMenu *> menus;
+    for (QAction *action : bar->actions()) {
+        if (action->menu())
+            menus.append(action->menu());
+    }
+    QSet<QChar> taken = windowLetters(bar->window());
+    // The letters the titles' authors marked come first, in the bar's order.
+    QList<QMenu *> unmarkedMenus;
+    for (QMenu *menu : std::as_const(menus)) {
+        const QKeySequence marked = QKeySequence::mnemonic(menu->title());
+        const QChar letter = altLetter(marked);
+        if (!menu->property(chosenLetter).toBool() && !letter.isNull() && !taken.contains(letter))
+            taken.insert(letter);
+        else
+            unmarkedMenus.append(menu);
+    }
+    // Then a word's first letter for each menu that can have one, and any
+    // free letter for the rest.
+    QHash<QMenu *, qsizetype> chosen;
+    for (const bool wordStart : {true, false}) {
+        for (QMenu *menu : std::as_const(unmarkedMenus)) {
+            if (chosen.contains(menu))
+                continue;
+            const QString title = unmarked(menu->title());
+            if (const qsizetype at = freeLetter(title, taken, wordStart); at >= 0) {
+                taken.insert(title.at(at).toUpper());
+                chosen.insert(menu, at);
+            }
+        }
+    }
+    for (QMenu *menu : std::as_const(unmarkedMenus)) {
+        QString title = unmarked(menu->title());
+        if (chosen.contains(menu))
+            title.insert(chosen.value(menu), u'&');
+        menu->setTitle(title);
+        menu->setProperty(chosenLetter, chosen.contains(menu));
+    }
 }
 
 QList<QAction *> commands(const QString &name, std::function<void()> settings, QObject *parent)

@@ -22,6 +22,14 @@ namespace HarbrixUI::StandardMenus {
 [[nodiscard]] QMenuBar *build(const QString &name, std::function<void()> settings, std::function<void()> help,
                               QWidget *parent = nullptr);
 
+// Gives each of the bar's menus an Alt letter of its title, the first
+// letter of a word where it can: no two menus share one, and none takes a
+// letter that the bar's window has an Alt shortcut or button letter for. A
+// letter the title's author marked ("&File") is kept while it is free.
+// build() calls it; call it again when the bar or its window gains a menu
+// or shortcut.
+void markLetters(QMenuBar *bar);
+
 // Settings…, Quit, Find and Close as actions of the whole application, for
 // a window without a menu bar; add them to any shown window.
 [[nodiscard]] QList<QAction *> commands(const QString &name, std::function<void()> settings, QObject *parent);

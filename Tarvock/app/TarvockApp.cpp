@@ -124,6 +124,7 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     newFromSite->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     QObject::connect(newFromSite, &QAction::triggered, &delegate, &AppDelegate::newFromSite);
     bar->insertMenu(bar->actions().value(1), file);
+    HarbrixUI::StandardMenus::markLetters(bar);
     return window;
 }
 

@@ -1,5 +1,5 @@
-// The main window as a window: its size taken from the screen it shows and
-// its menus' colours; and, on a desktop with a window
+// The main window as a window: its size taken from the screen it shows, its
+// menus' Alt letters and their colours; and, on a desktop with a window
 // manager, that it cannot be maximized or dragged larger.
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/TarvockApp.h"
@@ -20,9 +20,11 @@
 #include "ManagedDesktop.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -130,6 +132,45 @@ TEST_F(MainWindowTest, TakesItsSizeFromTheScreenShownAndFollowsIt)
     EXPECT_EQ(window->size(), MainView::contentSize() + QSize(40, 60 + window->menuBar()->height()));
     main->setFixedSize(MainView::contentSize());
     fitsItsContent("content back");
+}
+
+TEST_F(MainWindowTest, EveryMenuOpensWithItsOwnAltLetter)
+{
+    AppDelegate delegate({}, services());
+    std::unique_ptr<QMainWindow> window = openWindow(delegate);
+    const QList<QMenu *> menus = menusOf(*window);
+    ASSERT_GE(menus.size(), 4) << "application, File, Edit and Window";
+
+    QList<QKeySequence> windowKeys;
+    for (const QAction *action : window->findChildren<QAction *>()) {
+        if (!action->menu())
+            windowKeys += action->shortcuts();
+    }
+    for (const QShortcut *shortcut : window->findChildren<QShortcut *>())
+        windowKeys += shortcut->keys();
+
+    QList<QKeySequence> letters;
+    for (QMenu *menu : menus) {
+        const QKeySequence letter = QKeySequence::mnemonic(menu->title());
+        if (letter.isEmpty()) {
+            ADD_FAILURE() << menu->title().toStdString() << " has no Alt letter";
+            continue;
+        }
+        EXPECT_FALSE(letters.contains(letter)) << letter.toString().toStdString() << " twice";
+        EXPECT_FALSE(windowKeys.contains(letter)) << letter.toString().toStdString() << " is the window's own";
+        letters.append(letter);
+
+        // Alt and the letter, pressed in the window, open that menu.
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keyClick(focus, letter[0].key(), letter[0].keyboardModifiers());
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+            << letter.toString().toStdString() << " did not open " << menu->title().toStdString();
+        menu->close();
+        window->menuBar()->setActiveAction(nullptr);
+        QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window.get());
+    }
 }
 
 // Each menu the window shows lights the item under the pointer with the
