@@ -28,6 +28,15 @@ QAction *item(QMenu *menu, const QString &title, const QKeySequence &keys, std::
     return added;
 }
 
+// An item whose keys work in every window of the application, not only in
+// the one that holds the menu bar, as a desktop's menu bar serves them all:
+// the commands for the application and for the window in front.
+QAction *everywhere(QAction *item)
+{
+    item->setShortcutContext(Qt::ApplicationShortcut);
+    return item;
+}
+
 // Ctrl plus a key, the Linux form of a Command key equivalent.
 QKeySequence control(int key, Qt::KeyboardModifiers also = Qt::NoModifier)
 {
@@ -130,9 +139,10 @@ QMenuBar *build(const QString &name, std::function<void()> settings, std::functi
 {
     auto *bar = new QMenuBar(parent);
     QMenu *app = bar->addMenu(name);
-    item(app, Menus::settings(), control(Qt::Key_Comma), std::move(settings))->setMenuRole(QAction::PreferencesRole);
+    everywhere(item(app, Menus::settings(), control(Qt::Key_Comma), std::move(settings)))
+        ->setMenuRole(QAction::PreferencesRole);
     app->addSeparator();
-    item(app, Menus::quit(name), control(Qt::Key_Q), quit)->setMenuRole(QAction::QuitRole);
+    everywhere(item(app, Menus::quit(name), control(Qt::Key_Q), quit))->setMenuRole(QAction::QuitRole);
 
     QMenu *edit = bar->addMenu(Menus::edit());
     const auto send = [](const char *method) { return [method] { sendToFocus(method); }; };
@@ -147,18 +157,18 @@ QMenuBar *build(const QString &name, std::function<void()> settings, std::functi
     item(edit, Menus::find(), control(Qt::Key_F), postFind);
 
     QMenu *window = bar->addMenu(Menus::window());
-    item(window, Menus::minimize(), control(Qt::Key_M), [] {
+    everywhere(item(window, Menus::minimize(), control(Qt::Key_M), [] {
         if (QWidget *active = QApplication::activeWindow())
             active->showMinimized();
-    });
-    item(window, Menus::close(), control(Qt::Key_W), [] {
+    }));
+    everywhere(item(window, Menus::close(), control(Qt::Key_W), [] {
         if (QWidget *active = QApplication::activeWindow())
             active->close();
-    });
+    }));
 
     if (help) {
         QMenu *helpMenu = bar->addMenu(Menus::help());
-        item(helpMenu, Menus::helpFor(name), control(Qt::Key_Question), std::move(help));
+        everywhere(item(helpMenu, Menus::helpFor(name), control(Qt::Key_Question), std::move(help)));
     }
     for (QMenu *menu : bar->findChildren<QMenu *>())
         MenuPalette::follow(menu);

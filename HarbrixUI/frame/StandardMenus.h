@@ -12,7 +12,9 @@ class QWidget;
 
 // The standard menus of an app on the kit, in one call: Settings… and Quit
 // in the app menu, the Edit menu with Find, the Window menu and, when asked,
-// Help. Key equivalents use Control, the desktop's command key. Editing items
+// Help. Key equivalents use Control, the desktop's command key. The keys of
+// Settings…, Quit, Minimize, Close and Help work in every window of the
+// application, as a desktop's menu bar serves them all. Editing items
 // go to the focused widget or the nearest parent that answers them (undo(),
 // cut(), selectAll() and so on), as a responder chain would; Find posts the
 // kit's find request for the active window.

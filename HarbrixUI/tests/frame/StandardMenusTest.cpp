@@ -108,6 +108,37 @@ TEST(StandardMenus, TheKeysReachTheSettingsAndTheEditingItemsReachTheFocus)
     EXPECT_EQ(editor->text(), QStringLiteral("hello"));
 }
 
+// The menu bar lives in one window, yet its window commands act on whichever
+// window of the application is in front, as a desktop's menu bar does: a
+// settings window closes with Ctrl+W and minimizes with Ctrl+M; Ctrl+,
+// reaches the settings from there too.
+TEST(StandardMenus, TheWindowCommandsReachEveryWindowOfTheApplication)
+{
+    KitStage main;
+    int settings = 0;
+    QMenuBar *bar = StandardMenus::build(QStringLiteral("Tarvock"), [&settings] { ++settings; }, {}, &main.root);
+    bar->setGeometry(0, 0, 400, 24);
+    bar->show();
+    QWidget other;
+    other.resize(200, 100);
+    const auto front = [&other] {
+        other.show();
+        other.activateWindow();
+        return QTest::qWaitForWindowActive(&other);
+    };
+
+    ASSERT_TRUE(front());
+    QTest::keyClick(&other, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(settings, 1);
+    QTest::keyClick(&other, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(other.isMinimized());
+    other.showNormal();
+    ASSERT_TRUE(front());
+    QTest::keyClick(&other, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_TRUE(main.root.isVisible()) << "only the window in front closes";
+}
+
 TEST(StandardMenus, FindAsksTheActiveWindowsField)
 {
     KitStage stage;
