@@ -1,6 +1,7 @@
 // The settings window as a person meets it: opened from the menu's keys,
 // closed with the Window menu's Ctrl+W or with Escape, its tab chips under
-// mouse and keyboard.
+// mouse and keyboard, and, on a desktop with a window manager, opening over
+// the main window.
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/TarvockApp.h"
 #include "Tarvock/model/TarvockModel.h"
@@ -11,6 +12,7 @@
 #include "SiteAppCore/making/Codesign.h"
 
 #include "MadeAppsFolder.h"
+#include "ManagedDesktop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -132,4 +134,41 @@ TEST_F(SettingsWindowTest, OneChipLooksChosenAndTheRingIsTheKeyboards)
     EXPECT_NE(pickerPicture(settings), clicked) << "no ring for Tab";
     press(Qt::Key_Space);
     EXPECT_EQ(settings->root()->tab(), HarbrixUI::SettingsTab::general);
+}
+
+// On a desktop with a window manager, the settings open over the middle of
+// the main window wherever it stands, and close with Escape and Ctrl+W.
+TEST(SettingsWindowOnADesktop, OpensOverTheMainWindowAndClosesWithItsKeys)
+{
+    ManagedDesktop desktop;
+    if (!desktop.ready())
+        GTEST_SKIP() << "Xvfb, openbox or the X tools are not installed";
+    const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
+    ASSERT_FALSE(main.isEmpty()) << "no main window";
+    QTest::qWait(1000);
+    desktop.xdotool({QStringLiteral("windowmove"), main, QStringLiteral("40"), QStringLiteral("60")});
+    QTest::qWait(800);
+    const QRect mainPlace = desktop.geometry(main);
+    ASSERT_LT(mainPlace.left(), 100) << "the main window did not move";
+
+    for (const QString &close : {QStringLiteral("Escape"), QStringLiteral("ctrl+w")}) {
+        desktop.activate(main);
+        desktop.keys({QStringLiteral("ctrl+comma")});
+        const QString settings = desktop.waitForWindow(QStringLiteral("^(General|About)$"), 10000);
+        ASSERT_FALSE(settings.isEmpty()) << "Ctrl+, opened no settings";
+        QTest::qWait(800);
+        const QRect settingsPlace = desktop.geometry(settings);
+        const QPoint apart = settingsPlace.center() - mainPlace.center();
+        EXPECT_LE(std::abs(apart.x()), 4) << "opened at x " << settingsPlace.x() << ", main window at "
+                                           << mainPlace.x() << ", width " << mainPlace.width();
+        EXPECT_LE(std::abs(apart.y()), 4) << "opened at y " << settingsPlace.y() << ", main window at "
+                                           << mainPlace.y() << ", height " << mainPlace.height();
+
+        desktop.activate(settings);
+        desktop.keys({close});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.shows(QStringLiteral("^(General|About)$")); }, 5000))
+            << close.toStdString() << " left the settings open";
+        EXPECT_TRUE(desktop.shows(QStringLiteral("^Tarvock$")));
+    }
+    EXPECT_TRUE(desktop.appRuns());
 }
