@@ -46,7 +46,7 @@ CapsuleButton::CapsuleButton(const QString &text, QWidget *parent)
     , m_press(new Transition(this))
 {
     AccessibleControl::installAccessibility();
-    FocusRing::watch(this);
+    FocusRing::watch(this, [this] { updateModifiers(); });
     setText(text);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -54,7 +54,7 @@ public:
         // A click moves the focus to the chip it chose, with no ring, so the
         // ring never stays on another chip.
         setFocusPolicy(Qt::StrongFocus);
-        FocusRing::watch(this);
+        FocusRing::watch(this, [picker] { picker->update(); });
     }
 
     QSize sizeHint() const override

@@ -50,7 +50,7 @@ GlowSwitch::GlowSwitch(const QString &label, QWidget *parent)
     , m_on(new Transition(this))
 {
     AccessibleControl::installAccessibility();
-    FocusRing::watch(this);
+    FocusRing::watch(this, [this] { updateModifiers(); });
     setText(label);
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);

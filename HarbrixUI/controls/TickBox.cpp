@@ -106,7 +106,7 @@ TickBox::TickBox(const std::optional<QString> &label, TickState state, QWidget *
     , m_change(new Transition(this, 1))
 {
     AccessibleControl::installAccessibility();
-    FocusRing::watch(this);
+    FocusRing::watch(this, [this] { followFocus(this, false); });
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -172,7 +172,7 @@ TickBoxStyle::TickBoxStyle(const QString &label, QWidget *parent)
     , m_change(new Transition(this, 1))
 {
     AccessibleControl::installAccessibility();
-    FocusRing::watch(this);
+    FocusRing::watch(this, [this] { followFocus(this, true); });
     setText(label);
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);

@@ -5,11 +5,17 @@
 
 namespace HarbrixUI {
 
-void FocusRing::watch(QWidget *control)
+FocusRing::FocusRing(QWidget *control, std::function<void()> changed)
+    : QObject(control)
+    , m_changed(changed ? std::move(changed) : [control] { control->update(); })
 {
-    if (control->findChild<FocusRing *>(QString(), Qt::FindDirectChildrenOnly))
-        return;
-    control->installEventFilter(new FocusRing(control));
+    control->installEventFilter(this);
+}
+
+void FocusRing::watch(QWidget *control, std::function<void()> changed)
+{
+    if (!control->findChild<FocusRing *>(QString(), Qt::FindDirectChildrenOnly))
+        new FocusRing(control, std::move(changed));
 }
 
 bool FocusRing::shows(const QWidget *control)
@@ -23,7 +29,12 @@ bool FocusRing::shows(const QWidget *control)
 bool FocusRing::eventFilter(QObject *watched, QEvent *event)
 {
     // Seen before the control's own handler, which repaints for the focus.
-    if (event->type() == QEvent::FocusIn) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && m_fromKeyboard) {
+        m_fromKeyboard = false;
+        m_changed();
+    }
+    if (type == QEvent::FocusIn) {
         switch (static_cast<QFocusEvent *>(event)->reason()) {
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:

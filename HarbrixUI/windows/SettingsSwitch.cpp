@@ -28,7 +28,7 @@ SettingsSwitch::SettingsSwitch(const QString &title, const std::optional<QString
     , m_switch(new GlowSwitch(title, this))
 {
     AccessibleControl::installAccessibility();
-    FocusRing::watch(this);
+    FocusRing::watch(this, [this] { updateFocusRing(); });
     setCheckable(true);
     setChecked(on);
     setFocusPolicy(Qt::TabFocus);

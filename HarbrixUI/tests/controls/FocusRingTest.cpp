@@ -1,5 +1,6 @@
 // The kit's focus rings show for focus from the keyboard only: not for the
-// focus a window hands its first control as it opens, nor after a click.
+// focus a window hands its first control as it opens, nor after a click,
+// also on a control the keyboard brought the focus to.
 #include "HarbrixUI/controls/ChipPicker.h"
 #include "HarbrixUI/controls/GlassColorWell.h"
 #include "HarbrixUI/controls/GlowSwitch.h"
@@ -66,6 +67,14 @@ QImage settledRender(KitStage &stage, TestAnimationDriver &driver)
     return stage.render();
 }
 
+// Moves the pressed pointer off the control and lets go there, so the press
+// clicks nothing.
+void letGoAway(QWidget *control)
+{
+    QTest::mouseMove(control, QPoint(-40, -40));
+    QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(-40, -40));
+}
+
 struct Ringed
 {
     const char *name;
@@ -104,8 +113,7 @@ TEST_P(FocusRings, ShowForFocusFromTheKeyboardOnly)
             QTest::mousePress(focused, Qt::LeftButton, {}, focused->rect().center());
             ASSERT_TRUE(focused->hasFocus());
             EXPECT_EQ(clearlyApart(settledRender(stage, driver), none), 0) << "a ring after a click";
-            // Let go away from the control, so the press clicks nothing.
-            QTest::mouseRelease(focused, Qt::LeftButton, {}, QPoint(-40, -40));
+            letGoAway(focused);
             focused->clearFocus();
         }
 
@@ -113,6 +121,12 @@ TEST_P(FocusRings, ShowForFocusFromTheKeyboardOnly)
         QTest::keyClick(&stage.root, Qt::Key_Tab);
         ASSERT_TRUE(focused->hasFocus());
         EXPECT_TRUE(ringSeen(settledRender(stage, driver), none)) << "no ring for Tab";
+
+        // A click on it then puts the ring away; the focus stays.
+        QTest::mousePress(focused, Qt::LeftButton, {}, focused->rect().center());
+        letGoAway(focused);
+        ASSERT_TRUE(focused->hasFocus());
+        EXPECT_EQ(clearlyApart(settledRender(stage, driver), none), 0) << "the ring stayed after a click";
     }
 }
 

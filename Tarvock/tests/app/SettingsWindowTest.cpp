@@ -134,6 +134,16 @@ TEST_F(SettingsWindowTest, OneChipLooksChosenAndTheRingIsTheKeyboards)
     EXPECT_NE(pickerPicture(settings), clicked) << "no ring for Tab";
     press(Qt::Key_Space);
     EXPECT_EQ(settings->root()->tab(), HarbrixUI::SettingsTab::general);
+
+    // Tab to About, then a click on it: About is lit, and the ring is gone.
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(picker->chip(1)->hasFocus());
+    QTest::mouseClick(picker->chip(1), Qt::LeftButton);
+    EXPECT_EQ(settings->root()->tab(), HarbrixUI::SettingsTab::about);
+    ASSERT_TRUE(QTest::qWaitFor([picker] { return !picker->isGliding(); }, 2000));
+    const QImage clickedAfterTab = pickerPicture(settings);
+    QApplication::focusWidget()->clearFocus();
+    EXPECT_EQ(pickerPicture(settings), clickedAfterTab) << "the keyboard's ring stayed after the click";
 }
 
 // On a desktop with a window manager, the settings open over the middle of
