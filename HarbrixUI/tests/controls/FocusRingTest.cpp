@@ -3,6 +3,7 @@
 // also on a control the keyboard brought the focus to.
 #include "HarbrixUI/controls/ChipPicker.h"
 #include "HarbrixUI/controls/GlassColorWell.h"
+#include "HarbrixUI/controls/GlassStepper.h"
 #include "HarbrixUI/controls/GlowSwitch.h"
 #include "HarbrixUI/controls/MenuChip.h"
 #include "HarbrixUI/controls/PillButton.h"
@@ -120,7 +121,7 @@ TEST_P(FocusRings, ShowForFocusFromTheKeyboardOnly)
         // Tab: a ring that can be seen.
         QTest::keyClick(&stage.root, Qt::Key_Tab);
         ASSERT_TRUE(focused->hasFocus());
-        EXPECT_TRUE(ringSeen(settledRender(stage, driver), none)) << "no ring for Tab";
+        EXPECT_GT(clearlyApart(settledRender(stage, driver), none), 12) << "no ring for Tab";
 
         // A click on it then puts the ring away; the focus stays.
         QTest::mousePress(focused, Qt::LeftButton, {}, focused->rect().center());
@@ -150,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                [] {
                    return new MenuChip(QStringLiteral("Size"), QStringList{QStringLiteral("Small"), QStringLiteral("Large")}, 0);
                }},
+        Ringed{"GlassStepper",
+               [] { return new GlassStepper(QStringLiteral("Zoom"), 100, 50, 200, 10, false); }, true},
         Ringed{"RowIconButton", [] { return new RowIconButton(QStringLiteral("folder"), QStringLiteral("Reveal")); }, true},
         Ringed{"SymbolButton",
                [] {
