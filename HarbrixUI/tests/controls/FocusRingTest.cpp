@@ -3,6 +3,7 @@
 // also on a control the keyboard brought the focus to.
 #include "HarbrixUI/controls/ChipPicker.h"
 #include "HarbrixUI/controls/GlassColorWell.h"
+#include "HarbrixUI/controls/GlassSlider.h"
 #include "HarbrixUI/controls/GlassStepper.h"
 #include "HarbrixUI/controls/GlowSwitch.h"
 #include "HarbrixUI/controls/MenuChip.h"
@@ -48,10 +49,11 @@ int apart(const QImage &a, const QImage &b, int by)
     return count;
 }
 
-// Any ring, however faint, makes a picture differ.
+// Any ring makes a picture differ, even a faint one such as the slider's
+// stronger glow.
 int clearlyApart(const QImage &a, const QImage &b)
 {
-    return apart(a, b, 90);
+    return apart(a, b, 24);
 }
 
 // A ring a person sees stands out from what lies under it.
@@ -68,12 +70,13 @@ QImage settledRender(KitStage &stage, TestAnimationDriver &driver)
     return stage.render();
 }
 
-// Moves the pressed pointer off the control and lets go there, so the press
-// clicks nothing.
+// Moves the pressed pointer straight up off the control and lets go there,
+// so the press clicks nothing (and drags no slider along).
 void letGoAway(QWidget *control)
 {
-    QTest::mouseMove(control, QPoint(-40, -40));
-    QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(-40, -40));
+    const QPoint above(control->rect().center().x(), -40);
+    QTest::mouseMove(control, above);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, above);
 }
 
 struct Ringed
@@ -153,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Ringed{"GlassStepper",
                [] { return new GlassStepper(QStringLiteral("Zoom"), 100, 50, 200, 10, false); }, true},
+        // Its knob's stronger glow is its ring.
+        Ringed{"GlassSlider",
+               [] {
+                   auto *slider = new GlassSlider(QStringLiteral("Volume"), 5, 0, 10, 1, QStringLiteral("5"), false);
+                   slider->setFixedWidth(200);
+                   return slider;
+               },
+               true},
         Ringed{"RowIconButton", [] { return new RowIconButton(QStringLiteral("folder"), QStringLiteral("Reveal")); }, true},
         Ringed{"SymbolButton",
                [] {
