@@ -2,6 +2,7 @@
 
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/motion/Motion.h"
@@ -45,6 +46,7 @@ CapsuleButton::CapsuleButton(const QString &text, QWidget *parent)
     , m_press(new Transition(this))
 {
     AccessibleControl::installAccessibility();
+    FocusRing::watch(this, [this] { updateModifiers(); });
     setText(text);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -164,7 +166,7 @@ void CapsuleButton::updateModifiers()
                 shadow->paint(painter, capsulePath(rect));
         };
     }
-    if (hasFocus()) {
+    if (FocusRing::shows(this)) {
         part.over = [this](QPainter &painter, const QRectF &rect) {
             const qreal grow = focusRingGap + focusRingWidth / 2;
             painter.setPen(QPen(accentOf(this).top.resolve(this), focusRingWidth));

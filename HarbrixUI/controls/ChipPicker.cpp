@@ -2,6 +2,7 @@
 
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
@@ -20,6 +21,9 @@ namespace HarbrixUI {
 
 namespace {
 
+// The ring around a chip with the keyboard focus stands a little apart
+// from the chip, so it shows on a lit chip as on a plain one.
+constexpr qreal focusRingGap = 1;
 constexpr qreal focusRingWidth = 1.5;
 
 QFont chipFont(bool selected)
@@ -47,7 +51,10 @@ public:
         , m_index(index)
     {
         setText(text);
-        setFocusPolicy(Qt::TabFocus);
+        // A click moves the focus to the chip it chose, with no ring, so the
+        // ring never stays on another chip.
+        setFocusPolicy(Qt::StrongFocus);
+        FocusRing::watch(this, [picker] { picker->update(); });
     }
 
     QSize sizeHint() const override
@@ -83,10 +90,19 @@ protected:
         const QRectF inside = QRectF(rect()).adjusted(ChipPicker::chipPadding, 0, -ChipPicker::chipPadding, 0);
         const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(std::ceil(inside.width())));
         painter.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, shown);
-        if (hasFocus()) {
-            Shapes::strokeCapsule(painter, QRectF(rect()), accentOf(this).top.resolve(appearance),
-                                  focusRingWidth);
-        }
+    }
+
+    // The picker draws the ring, around the chip.
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QAbstractButton::focusInEvent(event);
+        m_picker->update();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QAbstractButton::focusOutEvent(event);
+        m_picker->update();
     }
 
 private:
@@ -237,6 +253,18 @@ void ChipPicker::updateBackground()
         Shadow{glow, shadowRadius, {0, 1}}.paint(painter, shape);
         painter.fillPath(shape, accent.gradient(lit, appearance));
         Shapes::strokeCapsule(painter, lit, colorFromHex(0xFFFFFF, 0.25), 1);
+    };
+    part.over = [this](QPainter &painter, const QRectF &rect) {
+        for (QAbstractButton *chip : std::as_const(m_chips)) {
+            if (!FocusRing::shows(chip))
+                continue;
+            const qreal grow = focusRingGap + focusRingWidth / 2;
+            const QRectF ring = QRectF(chip->geometry()).translated(rect.topLeft()).adjusted(-grow, -grow, grow, grow);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(accentOf(this).top.resolve(appearanceOf(this)), focusRingWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(Shapes::capsule(ring));
+        }
     };
     Modifiers::of(this)->set(this, part);
 }

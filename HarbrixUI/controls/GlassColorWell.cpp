@@ -1,6 +1,7 @@
 #include "HarbrixUI/controls/GlassColorWell.h"
 
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
 
@@ -62,6 +63,7 @@ GlassColorWell::GlassColorWell(const QString &title, const QColor &selection, bo
     , m_link(new ColorLink(this))
 {
     installAccessibility();
+    FocusRing::watch(this);
     setFixedSize(sizeHint());
     connect(this, &QAbstractButton::clicked, this, &GlassColorWell::open);
 }
@@ -125,7 +127,7 @@ void GlassColorWell::paintEvent(QPaintEvent *)
     circle.addEllipse(swatch);
     painter.fillPath(circle, m_selection);
     Shapes::strokeCircle(painter, swatch, QColor::fromRgbF(1, 1, 1, 0.35f), 1);
-    if (hasFocus())
+    if (FocusRing::shows(this))
         Shapes::strokeCapsule(painter, frame, accentOf(this).top.resolve(appearance), 1.5);
 }
 

@@ -1,6 +1,7 @@
 #include "HarbrixUI/controls/GlassSlider.h"
 
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Shadow.h"
 #include "HarbrixUI/look/Shapes.h"
@@ -34,6 +35,7 @@ GlassSlider::GlassSlider(const QString &title, double value, double lower, doubl
     , m_showsValue(showsValue)
 {
     AccessibleControl::installAccessibility();
+    FocusRing::watch(this);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Drawn as a modifier so the knob's glow may spill beyond the control.
@@ -133,7 +135,8 @@ void GlassSlider::paintSlider(QPainter &painter) const
     QPainterPath knobShape;
     knobShape.addEllipse(knob);
     QColor glow = accent.top.resolve(appearance);
-    const bool focused = hasFocus();
+    // The stronger glow marks focus from the keyboard, as a ring would.
+    const bool focused = FocusRing::shows(this);
     glow.setAlphaF(focused ? 0.7f : 0.3f);
     Shadow{glow, focused ? 6.0 : 4.0, {0, 0}}.paint(painter, knobShape);
     Shadow{colorFromHex(0x000000, 0.25), 2, {0, 1}}.paint(painter, knobShape);

@@ -2,6 +2,7 @@
 
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/MenuPalette.h"
 #include "HarbrixUI/look/Shapes.h"
@@ -42,6 +43,7 @@ GlassStepper::GlassStepper(const QString &title, int value, int lower, int upper
     , m_roll(new Transition(this, 1))
 {
     AccessibleControl::installAccessibility();
+    FocusRing::watch(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (typed) {
         setFocusPolicy(Qt::NoFocus);
@@ -393,7 +395,8 @@ QRectF GlassStepper::middleRect() const
 
 bool GlassStepper::isRinged() const
 {
-    return hasFocus() || (m_field && m_field->hasFocus());
+    // The number field shows its focus as any text field does.
+    return FocusRing::shows(this) || (m_field && m_field->hasFocus());
 }
 
 } // namespace HarbrixUI

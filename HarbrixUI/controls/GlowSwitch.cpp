@@ -3,6 +3,7 @@
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Shadow.h"
 #include "HarbrixUI/look/Tokens.h"
@@ -49,6 +50,7 @@ GlowSwitch::GlowSwitch(const QString &label, QWidget *parent)
     , m_on(new Transition(this))
 {
     AccessibleControl::installAccessibility();
+    FocusRing::watch(this, [this] { updateModifiers(); });
     setText(label);
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
@@ -159,7 +161,7 @@ void GlowSwitch::updateModifiers()
     part.behind = [this](QPainter &painter, const QRectF &) {
         trackGlow(accentOf(this).top.resolve(this), m_on->value()).paint(painter, capsulePath(track()));
     };
-    if (hasFocus()) {
+    if (FocusRing::shows(this)) {
         part.over = [this](QPainter &painter, const QRectF &) {
             const qreal grow = focusRingGap + focusRingWidth / 2;
             painter.setPen(QPen(accentOf(this).top.resolve(this), focusRingWidth));

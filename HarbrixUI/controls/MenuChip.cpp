@@ -1,6 +1,7 @@
 #include "HarbrixUI/controls/MenuChip.h"
 
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/MenuPalette.h"
 #include "HarbrixUI/look/Shapes.h"
@@ -50,6 +51,7 @@ MenuChip::MenuChip(const QString &title, const QList<Section> &sections, int sel
     , m_disabled(disabled ? std::move(disabled) : [](int) { return false; })
 {
     AccessibleControl::installAccessibility();
+    FocusRing::watch(this);
     for (const Section &section : sections)
         m_labels += section.labels;
     setFocusPolicy(Qt::TabFocus);
@@ -128,7 +130,7 @@ void MenuChip::paintEvent(QPaintEvent *)
     const QRectF capsule(rect());
     painter.fillPath(Shapes::capsule(capsule), Surface::control().resolve(appearance));
     Shapes::strokeCapsule(painter, capsule, Surface::controlStroke().resolve(appearance), 1);
-    if (hasFocus())
+    if (FocusRing::shows(this))
         Shapes::strokeCapsule(painter, capsule, accentOf(this).top.resolve(appearance), 1.5);
 
     const QRectF chevron(width() - padding - chevronSide, (height() - chevronSide) / 2, chevronSide, chevronSide);

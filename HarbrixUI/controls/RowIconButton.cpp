@@ -1,6 +1,7 @@
 #include "HarbrixUI/controls/RowIconButton.h"
 
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/look/Tokens.h"
 
@@ -14,6 +15,7 @@ RowIconButton::RowIconButton(const QString &symbol, const QString &label, QWidge
     , m_label(label)
 {
     installAccessibility();
+    FocusRing::watch(this);
     setFixedSize(sizeHint());
     setToolTip(label);
 }
@@ -30,7 +32,7 @@ void RowIconButton::paintEvent(QPaintEvent *)
     painter.fillPath(disc, Surface::control().resolve(appearance));
     const QRectF box((side - symbolSide) / 2, (side - symbolSide) / 2, symbolSide, symbolSide);
     Symbol::paint(painter, m_symbol, box, Ink::secondary().resolve(appearance));
-    if (hasFocus()) {
+    if (FocusRing::shows(this)) {
         QPainterPath ring;
         ring.addEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
         painter.strokePath(ring, QPen(accentOf(this).top.resolve(appearance), 1.5));

@@ -1,6 +1,7 @@
 #include "HarbrixUI/controls/SymbolButton.h"
 
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Symbol.h"
 
 #include <QPainter>
@@ -24,6 +25,7 @@ SymbolButton::SymbolButton(const QString &symbol, qreal side, const DynamicColor
     , m_label(label)
 {
     AccessibleControl::installAccessibility();
+    FocusRing::watch(this);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -43,7 +45,7 @@ void SymbolButton::paintEvent(QPaintEvent *)
     if (isDown())
         ink.setAlphaF(ink.alphaF() * 0.7f);
     Symbol::paint(painter, m_symbol, box, ink);
-    if (hasFocus()) {
+    if (FocusRing::shows(this)) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(accentOf(this).top.resolve(this), focusRingWidth));
         painter.setBrush(Qt::NoBrush);

@@ -2,6 +2,7 @@
 
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Symbol.h"
@@ -40,7 +41,7 @@ QRectF boxIn(QSizeF size, bool leading)
 void followFocus(QWidget *widget, bool leading)
 {
     Modifiers::Part part;
-    if (widget->hasFocus()) {
+    if (FocusRing::shows(widget)) {
         const qreal reach = ringGap + ringWidth;
         part.reach = QMarginsF(reach, reach, reach, reach);
         part.over = [widget, leading](QPainter &painter, const QRectF &rect) {
@@ -105,6 +106,7 @@ TickBox::TickBox(const std::optional<QString> &label, TickState state, QWidget *
     , m_change(new Transition(this, 1))
 {
     AccessibleControl::installAccessibility();
+    FocusRing::watch(this, [this] { followFocus(this, false); });
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -170,6 +172,7 @@ TickBoxStyle::TickBoxStyle(const QString &label, QWidget *parent)
     , m_change(new Transition(this, 1))
 {
     AccessibleControl::installAccessibility();
+    FocusRing::watch(this, [this] { followFocus(this, true); });
     setText(label);
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);

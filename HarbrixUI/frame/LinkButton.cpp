@@ -2,6 +2,7 @@
 
 #include "HarbrixUI/frame/MacCalls.h"
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 
 #include <QPainter>
 
@@ -14,6 +15,7 @@ LinkButton::LinkButton(const QString &text, const QUrl &url, const QFont &font, 
     , m_url(url)
 {
     AccessibleControl::installAccessibility();
+    FocusRing::watch(this);
     setText(text);
     setFont(font);
     setCursor(Qt::PointingHandCursor);
@@ -32,7 +34,7 @@ void LinkButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QFont shown = font();
-    shown.setUnderline(m_hovered || hasFocus());
+    shown.setUnderline(m_hovered || FocusRing::shows(this));
     painter.setFont(shown);
     painter.setPen(accentOf(this).ink.resolve(this));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());

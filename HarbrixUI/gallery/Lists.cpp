@@ -19,6 +19,7 @@
 #include "HarbrixUI/windows/Card.h"
 #include "HarbrixUI/controls/RowIconButton.h"
 #include "HarbrixUI/look/Symbol.h"
+#include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/frame/MenuBarIconCard.h"
 #include "HarbrixUI/windows/OverflowToolRow.h"
 #include "HarbrixUI/windows/SectionLabel.h"
@@ -186,12 +187,16 @@ QWidget *listsSheet(Appearance appearance)
     title(column, QStringLiteral("Menu-bar icon card, icon hidden"));
     column->addWidget(new MenuBarIconCard(QStringLiteral("Mail"), false));
 
-    title(column, QStringLiteral("Standard menus, the Edit menu open"));
+    title(column, QStringLiteral("Standard menus, the Edit menu open on Copy"));
     QMenuBar *menus = StandardMenus::build(QStringLiteral("Tarvock"), [] {}, [] {});
     menus->setParent(root);
     column->addWidget(menus);
     QMenu *edit = menus->actions().at(1)->menu();
     edit->adjustSize();
+    for (QAction *item : edit->actions()) {
+        if (item->text() == HarbrixKit::Copy::Menus::copy())
+            edit->setActiveAction(item);
+    }
     auto *opened = new QLabel;
     opened->setPixmap(edit->grab());
     column->addWidget(opened);

@@ -6,6 +6,7 @@
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Shadow.h"
@@ -110,6 +111,7 @@ public:
     FolderButton(const QString &name, QWidget *parent)
         : QAbstractButton(parent)
     {
+        FocusRing::watch(this);
         setText(name);
         setToolTip(HarbrixKit::Copy::Doing::showFolder(name));
         setFocusPolicy(Qt::TabFocus);
@@ -145,7 +147,7 @@ protected:
         const QRectF room(symbol.right() + folderSpacing, 0, width() - symbol.right() - folderSpacing, height());
         const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(room.width()));
         painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-        if (hasFocus()) {
+        if (FocusRing::shows(this)) {
             painter.setRenderHint(QPainter::Antialiasing);
             Shapes::strokeRounded(painter, QRectF(rect()), 3, accentOf(this).top.resolve(this), 1.5);
         }

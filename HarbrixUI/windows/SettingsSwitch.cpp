@@ -3,6 +3,7 @@
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/GlowSwitch.h"
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/windows/RowTitle.h"
@@ -27,6 +28,7 @@ SettingsSwitch::SettingsSwitch(const QString &title, const std::optional<QString
     , m_switch(new GlowSwitch(title, this))
 {
     AccessibleControl::installAccessibility();
+    FocusRing::watch(this, [this] { updateFocusRing(); });
     setCheckable(true);
     setChecked(on);
     setFocusPolicy(Qt::TabFocus);
@@ -98,7 +100,7 @@ void SettingsSwitch::updateFocusRing()
 {
     // The row takes the focus, so it draws the ring the switch would.
     Modifiers::Part part;
-    if (hasFocus()) {
+    if (FocusRing::shows(this)) {
         const qreal reach = focusRingGap + focusRingWidth;
         part.reach = QMarginsF(reach, reach, reach, reach);
         part.over = [this](QPainter &painter, const QRectF &) {

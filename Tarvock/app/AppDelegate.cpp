@@ -7,6 +7,7 @@
 #include "Platform/DistributedNotification.h"
 #include "SiteAppCore/record/ShellConfig.h"
 #include "Tarvock/agent/PasskeyAgent.h"
+#include "Tarvock/app/TarvockApp.h"
 #include "Tarvock/model/PackChecks.h"
 #include "Tarvock/model/Updater.h"
 #include "Tarvock/windows/OpenBrowseWindow.h"
@@ -14,7 +15,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace Tarvock {
 
@@ -28,6 +32,41 @@ void tellBrowseProblem(const QString &problem)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
+
+namespace {
+
+// The application's main window while it is on show; else the window in
+// front, if any.
+QWidget *windowToOpenOver()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String(TarvockApp::mainWindowId) && window->isVisible())
+            return window;
+    }
+    return QApplication::activeWindow();
+}
+
+// Puts `window` over the middle of the main window, as a desktop's settings
+// window opens, and keeps it on that window's screen.
+void placeOverMainWindow(QWidget *window)
+{
+    const QWidget *over = windowToOpenOver();
+    if (!over)
+        return;
+    window->adjustSize();
+    QRect placed(QPoint(), window->size());
+    placed.moveCenter(over->geometry().center());
+    if (const QScreen *screen = over->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() + 1 - placed.width())));
+        placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() + 1 - placed.height())));
+    }
+    // The geometry of a window is that of its content, inside the frame the
+    // desktop draws, like the main window's centre above.
+    window->setGeometry(placed);
+}
+
+} // namespace
 
 AppDelegate::Services AppDelegate::Services::live()
 {
@@ -160,6 +199,7 @@ void AppDelegate::showSettings()
         m_settings = new SettingsWindow(*m_context, &model(), m_services.updater ? m_services.updater() : nullptr);
         // Made again on each opening, on the tab chosen last.
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
+        placeOverMainWindow(m_settings);
     }
     m_settings->show();
     m_settings->raise();

@@ -2,6 +2,7 @@
 
 #include "HarbrixUI/frame/AppContext.h"
 #include "HarbrixUI/frame/StandardMenus.h"
+#include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/MenuPalette.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/app/AppDelegate.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
@@ -82,6 +84,9 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     window->setObjectName(QLatin1String(mainWindowId));
     const QString name = delegate.context().product().name;
     window->setWindowTitle(name);
+    // The whole window carries the accent, not only its screens: the menu
+    // bar and its menus light their items with it.
+    HarbrixUI::setAccent(window, delegate.context().accent());
     TarvockModel *model = &delegate.model();
     auto *main = new MainView(model, delegate.context().accent());
     main->setScreenMaker(TarvockModel::Screen::gallery, [](TarvockModel *model) { return new GalleryScreen(model); });
@@ -92,7 +97,10 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     QObject::connect(main, &MainView::screenMade, model, [model](QWidget *screen) { connectLibrary(screen, model); });
     QObject::connect(main, &MainView::confirmed, model, [model] { model->confirmAsk(); });
     window->setCentralWidget(main);
-    window->resize(window->sizeHint());
+    // The window is the size of the screen it shows, no larger and no
+    // smaller, and follows it: the window manager offers neither maximize
+    // nor resizing.
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     QMenuBar *bar = HarbrixUI::StandardMenus::build(name, [&delegate] { delegate.showSettings(); }, {}, window);
     window->setMenuBar(bar);
@@ -116,6 +124,7 @@ QMainWindow *makeMainWindow(AppDelegate &delegate)
     newFromSite->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     QObject::connect(newFromSite, &QAction::triggered, &delegate, &AppDelegate::newFromSite);
     bar->insertMenu(bar->actions().value(1), file);
+    HarbrixUI::StandardMenus::markLetters(bar);
     return window;
 }
 

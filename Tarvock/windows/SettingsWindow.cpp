@@ -2,6 +2,7 @@
 
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/ChipPicker.h"
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/frame/AppContext.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Backdrop.h"
@@ -29,6 +30,8 @@ SettingsWindow::SettingsWindow(const HarbrixUI::AppContext &context, TarvockMode
     column->addWidget(m_root);
     connect(m_root->picker(), &HarbrixUI::ChipPicker::selectedIndexChanged, this, &SettingsWindow::followTab);
     followTab();
+    // Escape puts the settings away, as it does a desktop's settings window.
+    new HarbrixUI::KeyClaim(this, HarbrixUI::KeyClaim::Rank::window, {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
 }
 
 void SettingsWindow::followTab()

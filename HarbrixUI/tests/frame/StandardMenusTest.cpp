@@ -14,17 +14,20 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace HarbrixUI;
 
 namespace {
 
+// The menus' titles as shown, without their Alt letters' marks.
 QStringList titles(const QMenuBar *bar)
 {
     QStringList result;
     for (const QAction *action : bar->actions())
-        result.append(action->text());
+        result.append(QString(action->text()).remove(u'&'));
     return result;
 }
 
@@ -105,6 +108,37 @@ TEST(StandardMenus, TheKeysReachTheSettingsAndTheEditingItemsReachTheFocus)
     EXPECT_EQ(editor->text(), QStringLiteral("hello"));
 }
 
+// The menu bar lives in one window, yet its window commands act on whichever
+// window of the application is in front, as a desktop's menu bar does: a
+// settings window closes with Ctrl+W and minimizes with Ctrl+M; Ctrl+,
+// reaches the settings from there too.
+TEST(StandardMenus, TheWindowCommandsReachEveryWindowOfTheApplication)
+{
+    KitStage main;
+    int settings = 0;
+    QMenuBar *bar = StandardMenus::build(QStringLiteral("Tarvock"), [&settings] { ++settings; }, {}, &main.root);
+    bar->setGeometry(0, 0, 400, 24);
+    bar->show();
+    QWidget other;
+    other.resize(200, 100);
+    const auto front = [&other] {
+        other.show();
+        other.activateWindow();
+        return QTest::qWaitForWindowActive(&other);
+    };
+
+    ASSERT_TRUE(front());
+    QTest::keyClick(&other, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(settings, 1);
+    QTest::keyClick(&other, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(other.isMinimized());
+    other.showNormal();
+    ASSERT_TRUE(front());
+    QTest::keyClick(&other, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_TRUE(main.root.isVisible()) << "only the window in front closes";
+}
+
 TEST(StandardMenus, FindAsksTheActiveWindowsField)
 {
     KitStage stage;
@@ -151,6 +185,85 @@ TEST(StandardMenus, CommandsActOnTheActiveWindowOnly)
         active->hide();
     commands.at(3)->trigger(); // nothing to close, nothing happens
 }
+
+struct Letters
+{
+    const char *name;                   // the application's name
+    std::optional<QKeySequence> own;    // an Alt shortcut of the window's own
+    const char *file;                   // a menu the application adds after the app menu, with its own mark
+    QStringList marked;                 // the menus' titles as marked
+};
+
+class MenuLetters : public ::testing::TestWithParam<Letters>
+{
+};
+
+// Each menu gets an Alt letter of its own, the first letter of a word where
+// it can, never one the window has a shortcut for; Alt and the letter,
+// pressed in the window, open the menu, and the window's own Alt shortcut
+// still reaches its action.
+TEST_P(MenuLetters, EachMenuOpensWithALetterOfItsOwn)
+{
+    const Letters &letters = GetParam();
+    KitStage stage({}, {400, 200});
+    int ownPressed = 0;
+    if (letters.own) {
+        auto *own = new QAction(&stage.root);
+        own->setShortcut(*letters.own);
+        QObject::connect(own, &QAction::triggered, [&ownPressed] { ++ownPressed; });
+        stage.root.addAction(own);
+    }
+    QMenuBar *bar = StandardMenus::build(QString::fromUtf8(letters.name), [] {}, [] {});
+    stage.place(bar, QRect(0, 0, 400, 30));
+    if (letters.file) {
+        auto *file = new QMenu(QString::fromUtf8(letters.file), bar);
+        file->addAction(QStringLiteral("New"));
+        bar->insertMenu(bar->actions().value(1), file);
+    }
+    StandardMenus::markLetters(bar);
+    stage.activate();
+
+    QStringList marked;
+    for (const QAction *action : bar->actions())
+        marked.append(action->text());
+    EXPECT_EQ(marked, letters.marked);
+
+    for (QAction *action : bar->actions()) {
+        QMenu *menu = action->menu();
+        const QKeySequence letter = QKeySequence::mnemonic(menu->title());
+        ASSERT_FALSE(letter.isEmpty()) << menu->title().toStdString();
+        QTest::keyClick(&stage.root, letter[0].key(), Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << menu->title().toStdString();
+        menu->close();
+        bar->setActiveAction(nullptr);
+        QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
+        stage.activate();
+    }
+    if (letters.own) {
+        QTest::keyClick(&stage.root, (*letters.own)[0].key(), Qt::AltModifier);
+        EXPECT_EQ(ownPressed, 1) << "the window's own Alt shortcut";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardMenus, MenuLetters,
+    ::testing::Values(
+        Letters{"Tarvock", std::nullopt, nullptr,
+                {QStringLiteral("&Tarvock"), QStringLiteral("&Edit"), QStringLiteral("&Window"), QStringLiteral("&Help")}},
+        // The application's name takes the Edit menu's first letter.
+        Letters{"Edith", std::nullopt, nullptr,
+                {QStringLiteral("&Edith"), QStringLiteral("E&dit"), QStringLiteral("&Window"), QStringLiteral("&Help")}},
+        // The window keeps Alt+E for itself; a word's first letter comes before the others.
+        Letters{"Web Tools", QKeySequence(Qt::ALT | Qt::Key_E), nullptr,
+                {QStringLiteral("&Web Tools"), QStringLiteral("E&dit"), QStringLiteral("W&indow"), QStringLiteral("&Help")}},
+        // A menu the application adds keeps its own mark, and the others make way.
+        Letters{"Tarvock", std::nullopt, "&File",
+                {QStringLiteral("&Tarvock"), QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Window"),
+                 QStringLiteral("&Help")}},
+        Letters{"Fennic", std::nullopt, "&File",
+                {QStringLiteral("Fe&nnic"), QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Window"),
+                 QStringLiteral("&Help")}}),
+    [](const ::testing::TestParamInfo<Letters> &info) { return "Case" + std::to_string(info.index); });
 
 } // namespace
 

@@ -1,0 +1,242 @@
+// The kit's focus rings show for focus from the keyboard only: not for the
+// focus a window hands its first control as it opens, nor after a click,
+// also on a control the keyboard brought the focus to.
+#include "HarbrixUI/controls/ChipPicker.h"
+#include "HarbrixUI/controls/GlassColorWell.h"
+#include "HarbrixUI/controls/GlassSlider.h"
+#include "HarbrixUI/controls/GlassStepper.h"
+#include "HarbrixUI/controls/GlowSwitch.h"
+#include "HarbrixUI/controls/MenuChip.h"
+#include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/controls/RowIconButton.h"
+#include "HarbrixUI/controls/SymbolButton.h"
+#include "HarbrixUI/controls/TickBox.h"
+#include "HarbrixUI/frame/LinkButton.h"
+#include "HarbrixUI/look/Fonts.h"
+#include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/NoticeCard.h"
+#include "HarbrixUI/windows/SettingsSwitch.h"
+
+#include "KitStage.h"
+#include "TestAnimationDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace HarbrixUI;
+
+namespace {
+
+// How many pixels two pictures of the same size differ in by more than
+// `by`, summed over the three colour channels.
+int apart(const QImage &a, const QImage &b, int by)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > by)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// Any ring makes a picture differ, even a faint one such as the slider's
+// stronger glow.
+int clearlyApart(const QImage &a, const QImage &b)
+{
+    return apart(a, b, 24);
+}
+
+// A ring a person sees stands out from what lies under it.
+bool ringSeen(const QImage &ringed, const QImage &plain)
+{
+    return apart(ringed, plain, 240) > 12;
+}
+
+// The stage once every movement has come to rest.
+QImage settledRender(KitStage &stage, TestAnimationDriver &driver)
+{
+    driver.advance(1000);
+    QCoreApplication::processEvents();
+    return stage.render();
+}
+
+// Moves the pressed pointer straight up off the control and lets go there,
+// so the press clicks nothing (and drags no slider along).
+void letGoAway(QWidget *control)
+{
+    const QPoint above(control->rect().center().x(), -40);
+    QTest::mouseMove(control, above);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, above);
+}
+
+struct Ringed
+{
+    const char *name;
+    std::function<QWidget *()> make;
+    bool takesFocusOnClick = false;
+};
+
+void PrintTo(const Ringed &ringed, std::ostream *out)
+{
+    *out << ringed.name;
+}
+
+class FocusRings : public ::testing::TestWithParam<Ringed>
+{
+};
+
+TEST_P(FocusRings, ShowForFocusFromTheKeyboardOnly)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        TestAnimationDriver driver;
+        KitStage stage(appearance, {360, 160});
+        QWidget *control = GetParam().make();
+        stage.place(control, QRect(QPoint(24, 24), control->sizeHint().expandedTo(QSize(16, 16))));
+
+        // The window hands its first control the focus as it comes to the front.
+        stage.activate();
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused && (focused == control || control->isAncestorOf(focused)));
+        const QImage handed = settledRender(stage, driver);
+        focused->clearFocus();
+        const QImage none = settledRender(stage, driver);
+        EXPECT_EQ(clearlyApart(handed, none), 0) << "a ring for the focus the window handed out";
+
+        if (GetParam().takesFocusOnClick) {
+            QTest::mousePress(focused, Qt::LeftButton, {}, focused->rect().center());
+            ASSERT_TRUE(focused->hasFocus());
+            EXPECT_EQ(clearlyApart(settledRender(stage, driver), none), 0) << "a ring after a click";
+            letGoAway(focused);
+            focused->clearFocus();
+        }
+
+        // Tab: a ring that can be seen.
+        QTest::keyClick(&stage.root, Qt::Key_Tab);
+        ASSERT_TRUE(focused->hasFocus());
+        EXPECT_GT(clearlyApart(settledRender(stage, driver), none), 12) << "no ring for Tab";
+
+        // A click on it then puts the ring away; the focus stays.
+        QTest::mousePress(focused, Qt::LeftButton, {}, focused->rect().center());
+        letGoAway(focused);
+        ASSERT_TRUE(focused->hasFocus());
+        EXPECT_EQ(clearlyApart(settledRender(stage, driver), none), 0) << "the ring stayed after a click";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kit, FocusRings,
+    ::testing::Values(
+        Ringed{"ChipPicker",
+               [] {
+                   auto *picker = new ChipPicker(QStringLiteral("Tab"), {QStringLiteral("General"), QStringLiteral("About")});
+                   picker->setSelectedIndex(0);
+                   return picker;
+               },
+               true},
+        Ringed{"PillButton", [] { return new PillButton(QStringLiteral("Choose Folder")); }},
+        Ringed{"GlowSwitch", [] { return new GlowSwitch(QStringLiteral("Show in the menu bar")); }},
+        Ringed{"TickBox", [] { return new TickBox(QStringLiteral("Include photos"), HarbrixKit::TickState::off); }},
+        Ringed{"TickBoxStyle", [] { return new TickBoxStyle(QStringLiteral("Include videos")); }},
+        Ringed{"SettingsSwitch",
+               [] { return new SettingsSwitch(QStringLiteral("Open at login"), std::nullopt, false); }},
+        Ringed{"MenuChip",
+               [] {
+                   return new MenuChip(QStringLiteral("Size"), QStringList{QStringLiteral("Small"), QStringLiteral("Large")}, 0);
+               }},
+        Ringed{"GlassStepper",
+               [] { return new GlassStepper(QStringLiteral("Zoom"), 100, 50, 200, 10, false); }, true},
+        // Its knob's stronger glow is its ring.
+        Ringed{"GlassSlider",
+               [] {
+                   auto *slider = new GlassSlider(QStringLiteral("Volume"), 5, 0, 10, 1, QStringLiteral("5"), false);
+                   slider->setFixedWidth(200);
+                   return slider;
+               },
+               true},
+        Ringed{"RowIconButton", [] { return new RowIconButton(QStringLiteral("folder"), QStringLiteral("Reveal")); }, true},
+        Ringed{"SymbolButton",
+               [] {
+                   auto *button = new SymbolButton(QStringLiteral("ellipsis"), 13, Ink::secondary(), QStringLiteral("More"));
+                   button->setFixedSize(28, 28);
+                   button->setFocusPolicy(Qt::TabFocus);
+                   return button;
+               }},
+        Ringed{"GlassColorWell",
+               [] { return new GlassColorWell(QStringLiteral("Tint"), QColor(30, 120, 200), false); }, true},
+        Ringed{"LinkButton",
+               [] {
+                   return new LinkButton(QStringLiteral("Tarvock on the web"), QUrl(QStringLiteral("https://example.com")),
+                                         Font::body13());
+               }},
+        Ringed{"NoticeCard folder",
+               [] {
+                   return new NoticeCard(NoticeOutcome::done, std::nullopt, QStringLiteral("Saved"), std::nullopt,
+                                         std::nullopt, NoticeCard::Folder{QStringLiteral("Documents"), [] {}}, {}, 300);
+               }}),
+    [](const ::testing::TestParamInfo<Ringed> &info) {
+        std::string name = info.param.name;
+        std::erase(name, ' ');
+        return name;
+    });
+
+// Settings' tabs: clicking About after the window gave General the focus
+// leaves one chip looking chosen, About, and no ring on General.
+TEST(ChipPickerFocus, AClickLeavesOnlyTheChosenChipLit)
+{
+    TestAnimationDriver driver;
+    KitStage stage({}, {360, 120});
+    auto *picker = new ChipPicker(QStringLiteral("Tab"), {QStringLiteral("General"), QStringLiteral("About")});
+    picker->setSelectedIndex(0);
+    stage.place(picker, QRect(QPoint(24, 24), picker->sizeHint()));
+    stage.activate();
+    ASSERT_TRUE(picker->chip(0)->hasFocus()) << "the window's first focus";
+
+    QTest::mouseClick(picker->chip(1), Qt::LeftButton);
+    EXPECT_EQ(picker->selectedIndex(), 1);
+    const QImage clicked = settledRender(stage, driver);
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    EXPECT_EQ(clearlyApart(clicked, settledRender(stage, driver)), 0) << "a ring stayed after the click";
+}
+
+// Tab brings a ring that shows on the lit chip as on a plain one; Tab moves
+// it along and Space picks the chip it is on.
+TEST(ChipPickerFocus, TheKeyboardRingShowsOnLitAndPlainChips)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        TestAnimationDriver driver;
+        KitStage stage(appearance, {360, 120});
+        auto *picker = new ChipPicker(QStringLiteral("Tab"), {QStringLiteral("General"), QStringLiteral("About")});
+        picker->setSelectedIndex(0);
+        stage.place(picker, QRect(QPoint(24, 24), picker->sizeHint()));
+        stage.activate();
+        QApplication::focusWidget()->clearFocus();
+        const QImage none = settledRender(stage, driver);
+        QSignalSpy chosen(picker, &ChipPicker::chosen);
+
+        QTest::keyClick(&stage.root, Qt::Key_Tab);
+        ASSERT_TRUE(picker->chip(0)->hasFocus());
+        EXPECT_TRUE(ringSeen(settledRender(stage, driver), none)) << "no ring seen on the lit chip";
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(picker->chip(1)->hasFocus());
+        EXPECT_TRUE(ringSeen(settledRender(stage, driver), none)) << "no ring seen on the plain chip";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(picker->selectedIndex(), 1);
+        EXPECT_EQ(chosen.size(), 1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+// The settings window as a person meets it: opened from the menu's keys,
+// closed with the Window menu's Ctrl+W or with Escape, its tab chips under
+// mouse and keyboard, and, on a desktop with a window manager, opening over
+// the main window.
+#include "Tarvock/app/AppDelegate.h"
+#include "Tarvock/app/TarvockApp.h"
+#include "Tarvock/model/TarvockModel.h"
+#include "Tarvock/windows/SettingsRoot.h"
+#include "Tarvock/windows/SettingsWindow.h"
+
+#include "HarbrixUI/controls/ChipPicker.h"
+#include "SiteAppCore/making/Codesign.h"
+
+#include "MadeAppsFolder.h"
+#include "ManagedDesktop.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Tarvock;
+using namespace Tarvock::Testing;
+
+namespace {
+
+class SettingsWindowTest : public ::testing::Test
+{
+protected:
+    SettingsWindowTest()
+    {
+        AppDelegate::Services services;
+        services.makeModel = [this](QObject *parent) {
+            SiteAppCore::AppBuilder builder = place.builder();
+            builder.signer = std::make_shared<SiteAppCore::Codesign>();
+            return new TarvockModel(builder, apps, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt,
+                                    place.defaults, parent);
+        };
+        delegate = std::make_unique<AppDelegate>(QStringList{}, services);
+        window.reset(TarvockApp::makeMainWindow(*delegate));
+        window->show();
+        activate(window.get());
+    }
+
+    ~SettingsWindowTest() override
+    {
+        if (SettingsWindow *settings = delegate->settingsWindow())
+            delete settings;
+    }
+
+    static void activate(QWidget *shown)
+    {
+        shown->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+    }
+
+    // A key pressed in the active window, where its focus is.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    }
+
+    // Ctrl+, in the main window, as the menu shows it.
+    QPointer<SettingsWindow> openSettings()
+    {
+        activate(window.get());
+        press(Qt::Key_Comma, Qt::ControlModifier);
+        QPointer<SettingsWindow> settings = delegate->settingsWindow();
+        EXPECT_FALSE(settings.isNull()) << "Ctrl+, opened no settings";
+        if (settings)
+            activate(settings);
+        return settings;
+    }
+
+    MadeAppsFolder place;
+    const QString apps = place.path(QStringLiteral("Apps"));
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<QMainWindow> window;
+};
+
+QImage pickerPicture(SettingsWindow *settings)
+{
+    QCoreApplication::processEvents();
+    HarbrixUI::ChipPicker *picker = settings->root()->picker();
+    const QRect around(picker->mapTo(settings, QPoint(-8, -8)), picker->size() + QSize(16, 16));
+    return settings->grab(around).toImage();
+}
+
+} // namespace
+
+TEST_F(SettingsWindowTest, TheWindowMenusCloseKeyAndEscapeCloseIt)
+{
+    for (const QKeyCombination key : {QKeyCombination(Qt::ControlModifier, Qt::Key_W), QKeyCombination(Qt::Key_Escape)}) {
+        const std::string name = QKeySequence(key).toString().toStdString();
+        QPointer<SettingsWindow> settings = openSettings();
+        ASSERT_FALSE(settings.isNull());
+        ASSERT_EQ(QApplication::activeWindow(), settings.data());
+        press(key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return settings.isNull() || !settings->isVisible(); }, 2000))
+            << name << " left the settings open";
+        EXPECT_TRUE(window->isVisible()) << name << " closed the main window";
+    }
+
+    // In the main window Ctrl+W still closes the main window.
+    activate(window.get());
+    press(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(SettingsWindowTest, OneChipLooksChosenAndTheRingIsTheKeyboards)
+{
+    QPointer<SettingsWindow> settings = openSettings();
+    ASSERT_FALSE(settings.isNull());
+    settings->root()->setTab(HarbrixUI::SettingsTab::general);
+    HarbrixUI::ChipPicker *picker = settings->root()->picker();
+
+    // A click on About: About is lit, and nothing marks General.
+    QTest::mouseClick(picker->chip(1), Qt::LeftButton);
+    EXPECT_EQ(settings->root()->tab(), HarbrixUI::SettingsTab::about);
+    ASSERT_TRUE(QTest::qWaitFor([picker] { return !picker->isGliding(); }, 2000));
+    const QImage clicked = pickerPicture(settings);
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    EXPECT_EQ(pickerPicture(settings), clicked) << "a ring stayed on a chip after the click";
+
+    // Tab from there: a ring on a chip, and Space picks that chip.
+    QTest::keyClick(settings, Qt::Key_Tab);
+    ASSERT_TRUE(picker->chip(0)->hasFocus());
+    EXPECT_NE(pickerPicture(settings), clicked) << "no ring for Tab";
+    press(Qt::Key_Space);
+    EXPECT_EQ(settings->root()->tab(), HarbrixUI::SettingsTab::general);
+
+    // Tab to About, then a click on it: About is lit, and the ring is gone.
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(picker->chip(1)->hasFocus());
+    QTest::mouseClick(picker->chip(1), Qt::LeftButton);
+    EXPECT_EQ(settings->root()->tab(), HarbrixUI::SettingsTab::about);
+    ASSERT_TRUE(QTest::qWaitFor([picker] { return !picker->isGliding(); }, 2000));
+    const QImage clickedAfterTab = pickerPicture(settings);
+    QApplication::focusWidget()->clearFocus();
+    EXPECT_EQ(pickerPicture(settings), clickedAfterTab) << "the keyboard's ring stayed after the click";
+}
+
+// On a desktop with a window manager, the settings open over the middle of
+// the main window wherever it stands, and close with Escape and Ctrl+W.
+TEST(SettingsWindowOnADesktop, OpensOverTheMainWindowAndClosesWithItsKeys)
+{
+    ManagedDesktop desktop;
+    if (!desktop.ready())
+        GTEST_SKIP() << "Xvfb, openbox or the X tools are not installed";
+    const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
+    ASSERT_FALSE(main.isEmpty()) << "no main window";
+    QTest::qWait(1000);
+    desktop.xdotool({QStringLiteral("windowmove"), main, QStringLiteral("40"), QStringLiteral("60")});
+    QTest::qWait(800);
+    const QRect mainPlace = desktop.geometry(main);
+    ASSERT_LT(mainPlace.left(), 100) << "the main window did not move";
+
+    for (const QString &close : {QStringLiteral("Escape"), QStringLiteral("ctrl+w")}) {
+        desktop.activate(main);
+        desktop.keys({QStringLiteral("ctrl+comma")});
+        const QString settings = desktop.waitForWindow(QStringLiteral("^(General|About)$"), 10000);
+        ASSERT_FALSE(settings.isEmpty()) << "Ctrl+, opened no settings";
+        QTest::qWait(800);
+        const QRect settingsPlace = desktop.geometry(settings);
+        const QPoint apart = settingsPlace.center() - mainPlace.center();
+        EXPECT_LE(std::abs(apart.x()), 4) << "opened at x " << settingsPlace.x() << ", main window at "
+                                           << mainPlace.x() << ", width " << mainPlace.width();
+        EXPECT_LE(std::abs(apart.y()), 4) << "opened at y " << settingsPlace.y() << ", main window at "
+                                           << mainPlace.y() << ", height " << mainPlace.height();
+
+        desktop.activate(settings);
+        desktop.keys({close});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.shows(QStringLiteral("^(General|About)$")); }, 5000))
+            << close.toStdString() << " left the settings open";
+        EXPECT_TRUE(desktop.shows(QStringLiteral("^Tarvock$")));
+    }
+    EXPECT_TRUE(desktop.appRuns());
+}
