@@ -741,7 +741,10 @@ TEST(EndToEnd, OneAppFromTypedAddressToTheTrash)
         builder.caches = place.path(QStringLiteral("caches"));
         builder.preferences = place.path(QStringLiteral("preferences"));
         HarbrixUI::MacCalls calls;
-        calls.open = [&opened](const QUrl &url) { opened.append(url); };
+        calls.open = [&opened](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
         return new TarvockModel(builder, apps, loopbackLookup(), calls, std::nullopt, place.defaults, parent);
     };
     AppDelegate delegate({}, services);

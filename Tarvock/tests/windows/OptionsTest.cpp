@@ -56,7 +56,10 @@ class OptionsTest : public ::testing::Test
 protected:
     OptionsTest()
     {
-        calls.open = [this](const QUrl &url) { opened.append(url); };
+        calls.open = [this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
         calls.openPanel = [this](const HarbrixUI::OpenAsk &ask) {
             asks.append(ask);
             return answer;
