@@ -833,6 +833,11 @@ QString nothingShowsIt(const QString &folder)
     return u"Nothing on this computer is set up to show it. It's in "_s + folder + u'.';
 }
 
+QString nothingOpensLink(const QString &address)
+{
+    return u"Nothing on this computer is set up to open "_s + address + u'.';
+}
+
 QString didntWork(const QString &action)
 {
     return action + u" didn't work. Nothing on this computer is set up to open it."_s;
@@ -987,6 +992,7 @@ QStringList all()
         couldntShowInFinder(name),
         nothingOpensIt(u"/Users/you/Applications/Tarvock"_s),
         nothingShowsIt(u"/Users/you/Applications/Tarvock"_s),
+        nothingOpensLink(u"tel:123"_s),
         didntWork(openRouter()),
         addressOrNamePrompt(),
         startFromSite(),

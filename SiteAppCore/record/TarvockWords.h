@@ -203,6 +203,8 @@ namespace TarvockWords {
 // What the desktop would not take, and the folder where the person finds it.
 [[nodiscard]] QString nothingOpensIt(const QString &folder);
 [[nodiscard]] QString nothingShowsIt(const QString &folder);
+// A browse window's line when the address of a link would not open.
+[[nodiscard]] QString nothingOpensLink(const QString &address);
 // A form's line when the address behind one of its buttons would not open.
 [[nodiscard]] QString didntWork(const QString &action);
 

@@ -72,6 +72,8 @@ TEST(TarvockWords, Builders)
          QStringLiteral("Nothing on this computer is set up to open it. It's in /home/you/Applications/Tarvock.")},
         {Words::nothingShowsIt(QStringLiteral("/home/you/Apps")),
          QStringLiteral("Nothing on this computer is set up to show it. It's in /home/you/Apps.")},
+        {Words::nothingOpensLink(QStringLiteral("mailto:a@b.example")),
+         QStringLiteral("Nothing on this computer is set up to open mailto:a@b.example.")},
         {Words::didntWork(Words::openRouter()),
          QStringLiteral("Open Veerwin didn't work. Nothing on this computer is set up to open it.")},
         {Words::lookupProblemText(LookupProblem::notFound),
@@ -153,7 +155,7 @@ TEST(TarvockWords, SkippedOpenAppsFollowTheLocale)
 TEST(TarvockWords, Typography)
 {
     const QStringList words = Words::all();
-    EXPECT_EQ(words.size(), 161);
+    EXPECT_EQ(words.size(), 162);
     for (const QString &word : words) {
         EXPECT_FALSE(word.isEmpty());
         EXPECT_EQ(word, word.trimmed()) << qPrintable(word);
