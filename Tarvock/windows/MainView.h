@@ -33,6 +33,7 @@ class MainView final : public QWidget
 public:
     using ScreenMaker = std::function<QWidget *(TarvockModel *model)>;
 
+    // Narrow enough to leave the buttons at the window's trailing side clear.
     static constexpr int noticeWidth = 400;
     // Room between the notice and the window's lower edge.
     static constexpr int noticeMargin = 24;
