@@ -104,6 +104,8 @@ MainView::MainView(TarvockModel *model, const Accent &accent, QWidget *parent)
     connect(model, &TarvockModel::screenChanged, this, &MainView::showScreen);
     connect(model, &TarvockModel::askingChanged, this, &MainView::followAsking);
     connect(model, &TarvockModel::noticeChanged, this, &MainView::followNotice);
+    // A notice tells of the screen it came on; the next screen is news of its own.
+    connect(model, &TarvockModel::screenChanged, this, [model] { model->setNotice(std::nullopt); });
     showScreen();
     followNotice();
     followAsking();

@@ -20,8 +20,9 @@ namespace Tarvock {
 
 // The content of the main window: the model's current screen on the kit's
 // backdrop, cross-faded when the screen changes, the model's notice floating
-// at the foot of the screen until its OK, and the confirmation card over
-// both while the model asks a question. Its size is fixed.
+// above the screen's foot until its OK or another screen, and the
+// confirmation card over both while the model asks a question. Its size is
+// fixed.
 //
 // Screens are made by makers registered per model screen; the library is
 // registered from the start. A screen without a maker shows the bare
@@ -35,8 +36,9 @@ public:
 
     // Narrow enough to leave the buttons at the window's trailing side clear.
     static constexpr int noticeWidth = 400;
-    // Room between the notice and the window's lower edge.
-    static constexpr int noticeMargin = 24;
+    // Room between the notice and the window's lower edge: above the foot
+    // row of buttons that the screens keep there.
+    static constexpr int noticeMargin = 64;
 
     // 720 points wide and 560 less a standard title bar high.
     [[nodiscard]] static QSize contentSize();

@@ -183,3 +183,28 @@ TEST(OpeningNotice, EachOpeningTheDesktopRefusesLeavesItsNoticeUntilOK)
         EXPECT_TRUE(t.notices().isEmpty());
     }
 }
+
+// A notice over a form leaves the form's buttons to the person, and goes
+// when the person goes on to another screen.
+TEST(OpeningNotice, ANoticeLeavesTheFormsButtonsClearAndGoesWithItsScreen)
+{
+    RefusingDesktop t;
+    t.model().duplicate(t.model().apps().first());
+    auto *form = qobject_cast<NewAppView *>(t.main()->currentScreen());
+    ASSERT_NE(form, nullptr);
+    t.window->findChild<QAction *>(QStringLiteral("acknowledgements"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&t] { return !t.notices().isEmpty(); }, 5000));
+    NoticeCard *notice = t.notices().first();
+    const QRect card(notice->mapTo(t.window.get(), QPoint()), notice->size());
+    for (QAbstractButton *button : {form->foot()->moreOptionsButton(), form->foot()->cancelButton(),
+                                    form->foot()->primaryButton()}) {
+        const QRect place(button->mapTo(t.window.get(), QPoint()), button->size());
+        EXPECT_FALSE(card.intersects(place)) << button->text().toStdString();
+    }
+
+    QPointer<NoticeCard> going = notice;
+    t.click(form->foot()->cancelButton());
+    EXPECT_EQ(t.model().screen(), TarvockModel::Screen::library) << "Cancel took the click";
+    EXPECT_TRUE(QTest::qWaitFor([&going] { return going.isNull(); }, 5000)) << "the notice stayed on the library";
+    EXPECT_EQ(t.model().notice(), std::nullopt);
+}
