@@ -184,9 +184,10 @@ void MainView::followNotice()
     m_notice = new NoticeCard(NoticeOutcome::failed, std::nullopt, notice->title, std::nullopt, notice->detail,
                               std::nullopt, {ok}, noticeWidth, this);
     placeNotice();
-    fadeIn(m_notice, this);
     m_notice->show();
     m_notice->raise();
+    // Shown first: a hidden widget's fade would end at once.
+    fadeIn(m_notice, this);
     // A question asked meanwhile stays on top.
     if (m_card)
         m_card->raise();

@@ -9,7 +9,11 @@
 #include "Tarvock/windows/LibraryView.h"
 #include "Tarvock/windows/MainView.h"
 
+#include "HarbrixKit/models/AccentPair.h"
 #include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/motion/Modifiers.h"
+#include "HarbrixUI/tests/TestAnimationDriver.h"
 #include "HarbrixUI/windows/NoticeCard.h"
 #include "SiteAppCore/making/Codesign.h"
 
@@ -207,4 +211,32 @@ TEST(OpeningNotice, ANoticeLeavesTheFormsButtonsClearAndGoesWithItsScreen)
     EXPECT_EQ(t.model().screen(), TarvockModel::Screen::library) << "Cancel took the click";
     EXPECT_TRUE(QTest::qWaitFor([&going] { return going.isNull(); }, 5000)) << "the notice stayed on the library";
     EXPECT_EQ(t.model().notice(), std::nullopt);
+}
+
+// The notice comes and goes with the kit's quick timing, as the question's card does.
+TEST(OpeningNotice, TheNoticeFadesInAndOutWithTheQuickTiming)
+{
+    TestAnimationDriver clock;
+    MadeAppsFolder place;
+    TarvockModel model(place.builder(), place.path(QStringLiteral("Apps")), loopbackLookup(), HarbrixUI::MacCalls{},
+                       std::nullopt, place.defaults);
+    MainView main(&model, HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    model.setNotice(TarvockModel::couldntOpen(QStringLiteral("Mail"), QStringLiteral("/Apps/Mail.app")));
+    QPointer<NoticeCard> notice = main.notice();
+    ASSERT_NE(notice, nullptr);
+    clock.advance(90);
+    EXPECT_GT(HarbrixUI::Modifiers::of(notice)->opacity(), 0);
+    EXPECT_LT(HarbrixUI::Modifiers::of(notice)->opacity(), 1);
+    clock.advance(100);
+    EXPECT_EQ(HarbrixUI::Modifiers::of(notice)->opacity(), 1);
+
+    model.setNotice(std::nullopt);
+    EXPECT_EQ(main.notice(), nullptr);
+    clock.advance(90);
+    ASSERT_FALSE(notice.isNull()) << "it fades out first";
+    EXPECT_LT(HarbrixUI::Modifiers::of(notice)->opacity(), 1);
+    clock.advance(100);
+    EXPECT_TRUE(QTest::qWaitFor([&notice] { return notice.isNull(); }));
 }
