@@ -49,6 +49,11 @@ QString loginFailed()
 {
     return t("settings.loginFailed", u"Couldn't change this. Try again from System Settings > Login Items & Extensions.");
 }
+QString loginItemsNotOpened()
+{
+    return t("settings.loginItemsNotOpened",
+             u"Couldn't open Login Items & Extensions. Nothing on this computer is set up to show them.");
+}
 QString updates() { return t("settings.updates", u"Updates"); }
 QString updatesDetail() { return t("settings.updatesDetail", u"Checks once a day and asks before installing."); }
 QString updatesNotSetUp() { return t("settings.updatesNotSetUp", u"Updates aren't set up in this build yet."); }
@@ -157,6 +162,10 @@ QString cancel() { return t("doing.cancel", u"Cancel"); }
 QString undo() { return t("doing.undo", u"Undo"); }
 QString stop() { return t("doing.stop", u"Stop"); }
 QString showFolder(const QString &folder) { return f("doing.showFolder", u"Show %@ in Finder", {folder}); }
+QString couldntOpen(const QString &address)
+{
+    return f("doing.couldntOpen", u"Couldn't open %@. Nothing on this computer is set up to open it.", {address});
+}
 } // namespace Doing
 
 namespace Flow {
@@ -255,6 +264,14 @@ QString footer(const QString &app)
 QString mailSubject(const QString &name, const QString &version, const QString &build)
 {
     return name + QStringLiteral(" report ") + version + QStringLiteral(" (") + build + u')';
+}
+QString mailNotOpened(const std::optional<QString> &email)
+{
+    if (!email)
+        return t("diagnostics.mailNotOpened",
+                 u"Nothing on this computer opened the mail. Copy the report and send it yourself.");
+    return f("diagnostics.mailNotOpenedTo",
+             u"Nothing on this computer opened the mail. Copy the report and send it to %@.", {*email});
 }
 } // namespace Diagnostics
 

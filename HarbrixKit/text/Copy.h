@@ -43,6 +43,7 @@ namespace Settings {
 [[nodiscard]] QString needsApproval();
 [[nodiscard]] QString openLoginItems();
 [[nodiscard]] QString loginFailed();
+[[nodiscard]] QString loginItemsNotOpened();
 [[nodiscard]] QString updates();
 [[nodiscard]] QString updatesDetail();
 [[nodiscard]] QString updatesNotSetUp();
@@ -97,6 +98,8 @@ namespace Doing {
 [[nodiscard]] QString undo();
 [[nodiscard]] QString stop();
 [[nodiscard]] QString showFolder(const QString &folder);
+// A link or address the desktop did not open.
+[[nodiscard]] QString couldntOpen(const QString &address);
 } // namespace Doing
 
 namespace Flow {
@@ -166,6 +169,8 @@ namespace Diagnostics {
 [[nodiscard]] QString cancel();
 [[nodiscard]] QString footer(const QString &app);
 [[nodiscard]] QString mailSubject(const QString &name, const QString &version, const QString &build);
+// Open in Mail found nothing to open the mail; `email` is the support address.
+[[nodiscard]] QString mailNotOpened(const std::optional<QString> &email);
 } // namespace Diagnostics
 
 } // namespace Copy

@@ -1,6 +1,8 @@
 #include "HarbrixUI/frame/DiagnosticsSheet.h"
 
 #include "HarbrixKit/text/Copy.h"
+#include "HarbrixUI/controls/Announce.h"
+#include "HarbrixUI/controls/DangerIconLabel.h"
 #include "HarbrixUI/controls/GlassScrollBar.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
@@ -165,9 +167,9 @@ QUrl DiagnosticsSheet::mailURL(const AppContext &context, const QString &text)
     return url;
 }
 
-void DiagnosticsSheet::openInMail(const AppContext &context, const QString &text, const MacCalls &calls)
+bool DiagnosticsSheet::openInMail(const AppContext &context, const QString &text, const MacCalls &calls)
 {
-    calls.open(mailURL(context, text));
+    return calls.open(mailURL(context, text));
 }
 
 void DiagnosticsSheet::keyPressEvent(QKeyEvent *event)
@@ -189,8 +191,19 @@ void DiagnosticsSheet::copy()
 
 void DiagnosticsSheet::mail()
 {
-    openInMail(m_context, m_text, macCallsOf(this));
-    accept();
+    if (openInMail(m_context, m_text, macCallsOf(this))) {
+        accept();
+        return;
+    }
+    const QString problem = Copy::Diagnostics::mailNotOpened(m_context.config().supportEmail());
+    if (!m_mailProblem) {
+        // Above the buttons, beside which the way out (Copy) is.
+        m_mailProblem = new DangerIconLabel(QStringLiteral("exclamationmark.triangle.fill"), problem);
+        auto *column = static_cast<QBoxLayout *>(m_mail->parentWidget()->layout());
+        column->insertWidget(column->count() - 1, m_mailProblem);
+        m_mailProblem->show();
+    }
+    Announce::say(problem);
 }
 
 void DiagnosticsSheet::showCopied(bool copied)

@@ -8,11 +8,13 @@ class QPlainTextEdit;
 namespace HarbrixUI {
 
 class AppContext;
+class DangerIconLabel;
 class PillButton;
 struct MacCalls;
 
 // Shows the support report as it will be sent and offers to copy it, to
-// open it as a mail, or to close. Escape closes, Return opens the mail.
+// open it as a mail, or to close. Escape closes, Return opens the mail; a
+// mail nothing opened leaves the sheet up with a line that says what to do.
 class DiagnosticsSheet final : public QDialog
 {
     Q_OBJECT
@@ -39,7 +41,8 @@ public:
     // The report as a mail to the support address (none when unset), its
     // subject naming the product, version and build.
     [[nodiscard]] static QUrl mailURL(const AppContext &context, const QString &text);
-    static void openInMail(const AppContext &context, const QString &text, const MacCalls &calls);
+    // False when nothing on the desktop opened the mail.
+    static bool openInMail(const AppContext &context, const QString &text, const MacCalls &calls);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -55,6 +58,7 @@ private:
     PillButton *m_copy;
     PillButton *m_cancel;
     PillButton *m_mail;
+    DangerIconLabel *m_mailProblem = nullptr;
     bool m_copied = false;
     int m_copiedDuration = copiedMilliseconds;
 };

@@ -107,7 +107,7 @@ void GeneralSettingsTab::rebuild()
         });
     }
     if (m_openLoginItems)
-        connect(m_openLoginItems, &QAbstractButton::clicked, this, [this] { macCallsOf(this).openLoginItems(); });
+        connect(m_openLoginItems, &QAbstractButton::clicked, this, &GeneralSettingsTab::openLoginItems);
     if (m_loginSwitch)
         connect(m_loginSwitch, &QAbstractButton::toggled, this, &GeneralSettingsTab::changeLogin);
 }
@@ -167,6 +167,18 @@ void GeneralSettingsTab::buildPlain(QWidget *body)
     column->addWidget(form);
     // The form keeps its natural height; room left over stays below it.
     column->addStretch();
+}
+
+// Without autostart settings to open, the login item's line says so.
+void GeneralSettingsTab::openLoginItems()
+{
+    std::optional<QString> error;
+    if (!macCallsOf(this).openLoginItems())
+        error = Copy::Settings::loginItemsNotOpened();
+    if (error == m_loginError)
+        return;
+    m_loginError = error;
+    rebuild();
 }
 
 // The switch shows what the system reports afterwards, not what was asked.

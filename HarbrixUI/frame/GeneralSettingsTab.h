@@ -46,6 +46,7 @@ private:
     void buildGlass(QWidget *body);
     void buildPlain(QWidget *body);
     void changeLogin(bool on);
+    void openLoginItems();
     [[nodiscard]] bool loginShownOn() const;
     [[nodiscard]] QString updatesDetail() const;
 

@@ -8,7 +8,8 @@
 namespace HarbrixUI {
 
 // Text in the accent's ink that opens an address through the system calls
-// of its environment; underlined while the pointer is over it.
+// of its environment; underlined while the pointer is over it. When the
+// desktop does not open the address, a tooltip at the link says so.
 class LinkButton final : public QAbstractButton, public AccessibleControl
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    void open();
+
     QUrl m_url;
     bool m_hovered = false;
 };

@@ -19,10 +19,9 @@ QUrl privacyPane(const char *name)
 
 } // namespace
 
-void open(const std::optional<QUrl> &url)
+bool open(const std::optional<QUrl> &url)
 {
-    if (url)
-        MacCalls::live().open(*url);
+    return !url || MacCalls::live().open(*url);
 }
 
 std::optional<QUrl> supportMail(const HarbrixKit::OwnerConfig &config)

@@ -15,8 +15,8 @@ namespace HarbrixUI {
 namespace Links {
 
 // Opens through the live system calls, whatever a view's environment holds;
-// nothing for none.
-void open(const std::optional<QUrl> &url);
+// nothing for none. False when the desktop did not open it.
+bool open(const std::optional<QUrl> &url);
 
 // "mailto:<HXSupportEmail>?subject=<product> support"; none when the
 // address is not set.

@@ -23,23 +23,21 @@ void refuseUnderTestHost(const QString &what)
     Platform::TestHost::stopIfActive(what.toUtf8().constData());
 }
 
-void openLive(const QUrl &url)
+bool openLive(const QUrl &url)
 {
     refuseUnderTestHost(QStringLiteral("open ") + url.toDisplayString());
     // System Settings addresses mean nothing to the desktop's URL handler.
-    if (url.scheme().startsWith(QLatin1String("x-apple."))) {
-        SettingsPrograms::run(SettingsPrograms::forPane(url, SettingsPrograms::installed));
-        return;
-    }
-    QDesktopServices::openUrl(url);
+    if (url.scheme().startsWith(QLatin1String("x-apple.")))
+        return SettingsPrograms::run(SettingsPrograms::forPane(url, SettingsPrograms::installed));
+    return QDesktopServices::openUrl(url);
 }
 
 // The file manager selects the items; without one their folders open.
-void revealLive(const QList<QUrl> &urls)
+bool revealLive(const QList<QUrl> &urls)
 {
     refuseUnderTestHost(QStringLiteral("Show in Finder"));
     if (urls.isEmpty())
-        return;
+        return true;
     QStringList uris;
     for (const QUrl &url : urls)
         uris.append(url.toString(QUrl::FullyEncoded));
@@ -49,15 +47,17 @@ void revealLive(const QList<QUrl> &urls)
     call << uris << QString();
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
     if (reply.type() == QDBusMessage::ReplyMessage)
-        return;
+        return true;
     QStringList folders;
     for (const QUrl &url : urls) {
         const QString folder = QFileInfo(url.toLocalFile()).absolutePath();
         if (url.isLocalFile() && !folders.contains(folder))
             folders.append(folder);
     }
+    bool shown = !folders.isEmpty();
     for (const QString &folder : folders)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        shown = QDesktopServices::openUrl(QUrl::fromLocalFile(folder)) && shown;
+    return shown;
 }
 
 // Windows close the way the user would close them, so their close gates

@@ -27,8 +27,10 @@ struct MacCalls
     // False when no autostart settings program is installed.
     std::function<bool()> openLoginItems;
     std::function<void()> quit;
-    std::function<void(const QUrl &)> open;
-    std::function<void(const QList<QUrl> &)> reveal;
+    // Each is false when the desktop did not take it: no program for the
+    // address, no file manager, no launcher at all.
+    std::function<bool(const QUrl &)> open;
+    std::function<bool(const QList<QUrl> &)> reveal;
     std::function<QList<QUrl>(const OpenAsk &)> openPanel;
     std::function<std::optional<QUrl>(const SaveAsk &)> savePanel;
     std::shared_ptr<Pasteboard> pasteboard = std::make_shared<MemoryPasteboard>();

@@ -83,11 +83,11 @@ bool PermissionMonitor::lostGrant()
     return HarbrixKit::GrantMemory::wasLost(m_permission, m_check(), *m_memory);
 }
 
-void PermissionMonitor::open(const MacCalls &calls)
+bool PermissionMonitor::open(const MacCalls &calls)
 {
     // The system prompts of the original platform have no counterpart here:
     // the desktop asks, if at all, when the capability is used.
-    calls.open(settingsURL(m_permission));
+    return calls.open(settingsURL(m_permission));
 }
 
 bool PermissionMonitor::probe(const Permission &permission)

@@ -51,8 +51,8 @@ public:
     // True once after a remembered grant went away; false without a memory.
     [[nodiscard]] bool lostGrant();
     // Asks the system about the permission where it can, then opens its
-    // settings pane through the calls.
-    void open(const MacCalls &calls);
+    // settings pane through the calls; false when the pane did not open.
+    bool open(const MacCalls &calls);
 
     // The built-in check: no desktop here gates accessibility; screen capture
     // is open to X11 clients and asked for per capture under Wayland; full

@@ -54,8 +54,8 @@ MacCalls galleryCalls()
     calls.setLogin = [](bool) {};
     calls.openLoginItems = [] { return false; };
     calls.quit = [] {};
-    calls.open = [](const QUrl &) {};
-    calls.reveal = [](const QList<QUrl> &) {};
+    calls.open = [](const QUrl &) { return true; };
+    calls.reveal = [](const QList<QUrl> &) { return true; };
     calls.openPanel = [](const OpenAsk &) { return QList<QUrl>(); };
     calls.savePanel = [](const SaveAsk &) { return std::optional<QUrl>(); };
     return calls;

@@ -13,6 +13,9 @@ struct RecordingCalls
     // setLogin throws without changing the status.
     bool refuseLogin = false;
     bool loginItemsOpen = true;
+    // The desktop takes nothing: open and reveal record, then fail.
+    bool refuseOpen = false;
+    bool refuseReveal = false;
     int statusReads = 0;
     int loginItemsOpened = 0;
     int quits = 0;
@@ -43,8 +46,14 @@ struct RecordingCalls
             return loginItemsOpen;
         };
         calls.quit = [this] { ++quits; };
-        calls.open = [this](const QUrl &url) { opened.append(url); };
-        calls.reveal = [this](const QList<QUrl> &urls) { revealed.append(urls); };
+        calls.open = [this](const QUrl &url) {
+            opened.append(url);
+            return !refuseOpen;
+        };
+        calls.reveal = [this](const QList<QUrl> &urls) {
+            revealed.append(urls);
+            return !refuseReveal;
+        };
         calls.openPanel = [this](const HarbrixUI::OpenAsk &ask) {
             openAsks.append(ask);
             return openAnswer;

@@ -808,6 +808,41 @@ QString quitsFirst(const QString &name)
     return name + u" quits first."_s;
 }
 
+QString ok()
+{
+    return QStringLiteral("OK");
+}
+
+QString couldntOpen(const QString &name)
+{
+    return u"Couldn't open "_s + name;
+}
+
+QString couldntShowInFinder(const QString &name)
+{
+    return u"Couldn't show "_s + name + u" in Finder"_s;
+}
+
+QString nothingOpensIt(const QString &folder)
+{
+    return u"Nothing on this computer is set up to open it. It's in "_s + folder + u'.';
+}
+
+QString nothingShowsIt(const QString &folder)
+{
+    return u"Nothing on this computer is set up to show it. It's in "_s + folder + u'.';
+}
+
+QString nothingOpensLink(const QString &address)
+{
+    return u"Nothing on this computer is set up to open "_s + address + u'.';
+}
+
+QString didntWork(const QString &action)
+{
+    return action + u" didn't work. Nothing on this computer is set up to open it."_s;
+}
+
 QStringList all()
 {
     const QString name = exampleName();
@@ -952,6 +987,13 @@ QStringList all()
         trashAlsoLogins(size),
         quitsFirst(name),
         didntQuit(name),
+        ok(),
+        couldntOpen(name),
+        couldntShowInFinder(name),
+        nothingOpensIt(u"/Users/you/Applications/Tarvock"_s),
+        nothingShowsIt(u"/Users/you/Applications/Tarvock"_s),
+        nothingOpensLink(u"tel:123"_s),
+        didntWork(openRouter()),
         addressOrNamePrompt(),
         startFromSite(),
         startFromSiteTitle(),

@@ -158,6 +158,9 @@ namespace TarvockWords {
 [[nodiscard]] QString clearData();
 [[nodiscard]] QString moveToTrash();
 
+// Notices of what the desktop would not open or show
+[[nodiscard]] QString ok();
+
 // Gallery group titles, also given by groupTitle()
 [[nodiscard]] QString groupAssistants();
 [[nodiscard]] QString groupWork();
@@ -195,6 +198,15 @@ namespace TarvockWords {
 [[nodiscard]] QString trashAlsoLogins(const QString &size);
 [[nodiscard]] QString didntQuit(const QString &name);
 [[nodiscard]] QString quitsFirst(const QString &name);
+[[nodiscard]] QString couldntOpen(const QString &name);
+[[nodiscard]] QString couldntShowInFinder(const QString &name);
+// What the desktop would not take, and the folder where the person finds it.
+[[nodiscard]] QString nothingOpensIt(const QString &folder);
+[[nodiscard]] QString nothingShowsIt(const QString &folder);
+// A browse window's line when the address of a link would not open.
+[[nodiscard]] QString nothingOpensLink(const QString &address);
+// A form's line when the address behind one of its buttons would not open.
+[[nodiscard]] QString didntWork(const QString &action);
 
 // Every word once, builders filled with sample arguments; for review, not
 // read by the screens.

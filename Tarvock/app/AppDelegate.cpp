@@ -6,6 +6,7 @@
 #include "Platform/Bundle.h"
 #include "Platform/DistributedNotification.h"
 #include "SiteAppCore/record/ShellConfig.h"
+#include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/agent/PasskeyAgent.h"
 #include "Tarvock/app/TarvockApp.h"
 #include "Tarvock/model/PackChecks.h"
@@ -214,8 +215,8 @@ SettingsWindow *AppDelegate::settingsWindow() const
 void AppDelegate::showAcknowledgements()
 {
     const QString licenses = Platform::Bundle::main().resource(QStringLiteral("LICENSES"), QStringLiteral("txt"));
-    if (!licenses.isEmpty())
-        m_services.calls.open(QUrl::fromLocalFile(licenses));
+    if (!licenses.isEmpty() && !m_services.calls.open(QUrl::fromLocalFile(licenses)))
+        model().setNotice(TarvockModel::couldntOpen(SiteAppCore::TarvockWords::acknowledgements(), licenses));
 }
 
 } // namespace Tarvock

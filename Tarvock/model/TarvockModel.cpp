@@ -9,6 +9,7 @@
 #include "SiteAppCore/lookup/URLSessionFetch.h"
 #include "SiteAppCore/making/Codesign.h"
 #include "SiteAppCore/passkeys/PasskeyAgent.h"
+#include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/DraftLookup.h"
 #include "Tarvock/model/LookAhead.h"
 #include "Tarvock/model/PackChecks.h"
@@ -25,6 +26,7 @@
 namespace Tarvock {
 
 using SiteAppCore::MadeApp;
+namespace Words = SiteAppCore::TarvockWords;
 
 namespace {
 
@@ -34,6 +36,18 @@ const QString appsFoldersBeforeKey = QStringLiteral("appsFoldersBefore");
 QString folderPath(const QString &folder)
 {
     return QDir::cleanPath(folder);
+}
+
+// The folder that holds `path`, as a person reads it.
+QString holdingFolder(const QString &path)
+{
+    const QString folder = QFileInfo(path).path();
+    const QString home = QDir::homePath();
+    if (folder == home)
+        return QStringLiteral("~");
+    if (home != u'/' && folder.startsWith(home + u'/'))
+        return u'~' + folder.mid(home.size());
+    return folder;
 }
 
 QString bundlePath(const QString &bundle)
@@ -131,6 +145,7 @@ void TarvockModel::setGalleryHover(const std::optional<QString> &id)
 }
 void TarvockModel::setTrashLogins(bool on) { store(m_trashLogins, on, &TarvockModel::trashLoginsChanged); }
 void TarvockModel::setAsking(const std::optional<Ask> &ask) { store(m_asking, ask, &TarvockModel::askingChanged); }
+void TarvockModel::setNotice(const std::optional<Notice> &notice) { store(m_notice, notice, &TarvockModel::noticeChanged); }
 void TarvockModel::setFieldProblem(const std::optional<QString> &problem)
 {
     store(m_fieldProblem, problem, &TarvockModel::fieldProblemChanged);
@@ -303,6 +318,34 @@ bool TarvockModel::galleryInView() const
     if (!m_gallery || m_gallery->pack.listed().isEmpty())
         return false;
     return m_screen == Screen::gallery || (m_screen == Screen::library && m_apps.isEmpty());
+}
+
+TarvockModel::Notice TarvockModel::couldntOpen(const QString &name, const QString &path)
+{
+    return {Words::couldntOpen(name), Words::nothingOpensIt(holdingFolder(path))};
+}
+
+TarvockModel::Notice TarvockModel::couldntShow(const QString &name, const QString &path)
+{
+    return {Words::couldntShowInFinder(name), Words::nothingShowsIt(holdingFolder(path))};
+}
+
+void TarvockModel::openApp(const MadeApp &app)
+{
+    if (m_calls.open && !m_calls.open(QUrl::fromLocalFile(app.bundle)))
+        setNotice(couldntOpen(app.spec.name, app.bundle));
+}
+
+void TarvockModel::revealApp(const MadeApp &app)
+{
+    if (m_calls.reveal && !m_calls.reveal({QUrl::fromLocalFile(app.bundle)}))
+        setNotice(couldntShow(app.spec.name, app.bundle));
+}
+
+void TarvockModel::openForForm(const QUrl &address, const QString &action)
+{
+    if (m_calls.open && !m_calls.open(address))
+        setMakeProblem(Words::didntWork(action));
 }
 
 void TarvockModel::leaveDraft()

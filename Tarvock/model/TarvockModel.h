@@ -92,6 +92,15 @@ public:
         bool operator==(const Progress &) const = default;
     };
 
+    // A failure told over the main window until the person's OK.
+    struct Notice
+    {
+        QString title;
+        QString detail;
+
+        bool operator==(const Notice &) const = default;
+    };
+
     using Gallery = SiteAppCore::PackCopy<SiteAppCore::GalleryPack>;
 
     // Recording services for tests, the live ones for the application; live
@@ -140,6 +149,7 @@ public:
     [[nodiscard]] const SiteAppCore::Library &library() const { return m_library; }
     [[nodiscard]] const std::optional<QString> &claimsFile() const { return m_claimsFile; }
     [[nodiscard]] const SiteAppCore::ClaimStatus::Veerwin &veerwin() const { return m_veerwin; }
+    [[nodiscard]] const std::optional<Notice> &notice() const { return m_notice; }
 
     // Writes of the views' bindings.
     void writeField(const QString &text);
@@ -151,6 +161,19 @@ public:
     void setAsking(const std::optional<Ask> &ask);
     // Every set is announced; plates are drawn again only for a new pack or folder.
     void setGallery(const std::optional<Gallery> &gallery);
+    // A later notice takes the place of the one shown.
+    void setNotice(const std::optional<Notice> &notice);
+    // What the desktop would not open or show, named `name`, at `path`; the
+    // detail says which folder holds it, the home folder written as ~.
+    [[nodiscard]] static Notice couldntOpen(const QString &name, const QString &path);
+    [[nodiscard]] static Notice couldntShow(const QString &name, const QString &path);
+
+    // Handing a made app or an address to the desktop. What the desktop
+    // does not take is told: in `notice`, or in the form's `makeProblem`
+    // for an address behind the button `action` of the form on show.
+    void openApp(const SiteAppCore::MadeApp &app);
+    void revealApp(const SiteAppCore::MadeApp &app);
+    void openForForm(const QUrl &address, const QString &action);
 
     // The library and its folders.
     void reload();
@@ -315,6 +338,7 @@ signals:
     void folderChanged();
     void earlierFoldersChanged();
     void veerwinChanged();
+    void noticeChanged();
 
 private:
     // The setter rule: an equal value is kept silently.
@@ -395,6 +419,7 @@ private:
     QPointer<LookAhead> m_ahead;
     std::optional<QString> m_claimsFile;
     SiteAppCore::ClaimStatus::Veerwin m_veerwin;
+    std::optional<Notice> m_notice;
     QString m_defaults;
     Processes m_processes;
 };

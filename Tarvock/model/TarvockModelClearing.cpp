@@ -90,7 +90,7 @@ QFuture<void> TarvockModel::confirmAsk()
         reload();
         // A trashed app is never opened again; one quit for its clearing is.
         if (kind == Ask::Kind::clear && *quit)
-            m_calls.open(QUrl::fromLocalFile(app.bundle));
+            openApp(app);
         release(app.bundleId);
     });
 }

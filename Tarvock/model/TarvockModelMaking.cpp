@@ -213,7 +213,7 @@ QFuture<void> TarvockModel::make()
             setJustMade(made.bundleId);
             if (ruleHelper)
                 ruleHelper();
-            m_calls.open(QUrl::fromLocalFile(made.bundle));
+            openApp(made);
         }
         setMaking(false);
     });
@@ -270,7 +270,7 @@ QFuture<void> TarvockModel::save()
                 }
                 reload();
                 if (quit)
-                    m_calls.open(QUrl::fromLocalFile(saved.bundle));
+                    openApp(saved);
             }
             setMaking(false);
             release(edited.bundleId);

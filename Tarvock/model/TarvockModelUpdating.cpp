@@ -117,7 +117,7 @@ QFuture<void> TarvockModel::updateApp(const MadeApp &app)
                       if (ruleHelper)
                           ruleHelper();
                       if (wasRunning)
-                          m_calls.open(QUrl::fromLocalFile(app.bundle));
+                          openApp(app);
                   });
               })
         .unwrap();

@@ -200,6 +200,14 @@ void askClear(Stage &stage)
     stage.model->setAsking(TarvockModel::Ask{TarvockModel::Ask::Kind::clear, app, 48'300'000});
 }
 
+// A made app the desktop would not open.
+void openNotice(Stage &stage)
+{
+    fillLibrary(stage);
+    stage.model->setNotice(
+        TarvockModel::couldntOpen(QStringLiteral("Mail"), QDir::homePath() + QStringLiteral("/Applications/Tarvock/Mail.app")));
+}
+
 void askTrash(Stage &stage)
 {
     fillLibrary(stage);
@@ -319,6 +327,7 @@ int main(int argc, char **argv)
     const std::pair<Setup, QString> screens[] = {{emptyLibrary, QStringLiteral("library-first-run")},
                                                  {fillLibrary, QStringLiteral("library-apps")},
                                                  {updatedLibrary, QStringLiteral("library-updated")},
+                                                 {openNotice, QStringLiteral("library-notice")},
                                                  {askClear, QStringLiteral("card-clear")},
                                                  {askTrash, QStringLiteral("card-trash")},
                                                  {newApp, QStringLiteral("new-app")},

@@ -50,6 +50,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -721,6 +722,122 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     EXPECT_FALSE(desktop.keyringAsks()) << "the keyring asks again";
 }
 
+// Where a picture of the main window shows an accent-filled button in its
+// lower half, as the notice's OK is; a null point where there is none.
+QPoint accentButton(const QImage &window)
+{
+    // The Tarvock accent's fills, light and dark.
+    const QRgb fills[] = {0x96652A, 0x7D5220, 0xF1D3AB, 0xD9B383};
+    qint64 count = 0;
+    QPoint sum;
+    for (int y = window.height() / 2; y < window.height(); ++y) {
+        for (int x = 0; x < window.width(); ++x) {
+            const QRgb p = window.pixel(x, y);
+            for (const QRgb fill : fills) {
+                if (std::abs(qRed(p) - qRed(fill)) + std::abs(qGreen(p) - qGreen(fill))
+                        + std::abs(qBlue(p) - qBlue(fill))
+                    < 30) {
+                    ++count;
+                    sum += QPoint(x, y);
+                    break;
+                }
+            }
+        }
+    }
+    // A pill button fills some hundreds of pixels.
+    return count < 200 ? QPoint() : sum / count;
+}
+
+// A desktop that has nothing to open things with: no launcher on the
+// application's PATH, no file manager on its bus. Making an app, the row's
+// Open and Show in Finder each leave a notice in the main window, which goes
+// with a click on its OK.
+TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
+{
+    QTemporaryDir home;
+    QTemporaryDir nothing;
+    ASSERT_TRUE(home.isValid() && nothing.isValid());
+    Desktop desktop(home.path());
+    if (!desktop.ready())
+        GTEST_SKIP() << "Xvfb, openbox, xdotool, wmctrl or ImageMagick is not installed";
+    const QString screens =
+        QDir(QStringLiteral(TARVOCK_TEST_BUNDLE "/..")).absoluteFilePath(QStringLiteral("EndToEnd-no-launcher"));
+    QDir(screens).removeRecursively();
+    QDir().mkpath(screens);
+    std::printf("Screens of each step: %s\n", qPrintable(screens));
+    const auto settle = [] { QTest::qWait(1500); };
+    Site site;
+
+    QProcessEnvironment environment = desktop.environment;
+    environment.insert(QStringLiteral("PATH"), nothing.path());
+    environment.remove(QStringLiteral("BROWSER"));
+    RunningTarvock running(environment);
+    ASSERT_TRUE(running.process.waitForStarted(10000));
+    QString main;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(main = desktop.window(QStringLiteral("^Tarvock$"))).isEmpty(); },
+                                60000));
+    const auto shot = [&](const QString &step) {
+        return desktop.shot(screens + u'/' + step + QStringLiteral(".png"), main);
+    };
+    (void)QTest::qWaitFor([&] { return desktop.isActive(main); }, 10000);
+
+    // Make an app from a typed address, answering the keyring if Make asks
+    // for it; the desktop does not open the new app.
+    desktop.type(site.server.url().toString());
+    settle();
+    desktop.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.asked("/icon-256.png"); }, 30000));
+    settle();
+    desktop.keys({QStringLiteral("Return")});
+    // Make is done once the new app has its passkey row.
+    const QString made = home.filePath(QStringLiteral("Applications/Tarvock/Fernpedia.app"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (desktop.keyringAsks())
+                EXPECT_TRUE(desktop.answerKeyring(false));
+            return !passkeyRow(home.filePath(QStringLiteral(".local/share")), made).isEmpty();
+        },
+        60000));
+    settle();
+    desktop.activate(main);
+
+    // The row's Open and its menu's ellipsis, at the row's right end.
+    const QSize size = desktop.size(main);
+    const QPoint open{size.width() - 114, 150};
+    const QPoint more{size.width() - 54, 150};
+    const struct
+    {
+        const char *step;
+        std::function<void()> act;
+    } steps[] = {
+        {"made", [] {}},
+        {"open", [&] { desktop.click(main, open); }},
+        {"show-in-finder",
+         [&] {
+             desktop.click(main, more);
+             settle();
+             desktop.keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")});
+             desktop.keys({QStringLiteral("Return")});
+         }},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        settle();
+        const QPoint ok = accentButton(shot(QString::fromLatin1(s.step)));
+        if (ok.isNull()) {
+            ADD_FAILURE() << "no notice";
+            continue;
+        }
+        // A person reads it and clicks OK; the notice goes.
+        ASSERT_TRUE(desktop.click(main, ok));
+        settle();
+        EXPECT_TRUE(accentButton(shot(QString::fromLatin1(s.step) + QStringLiteral("-ok"))).isNull())
+            << "the notice stayed";
+    }
+    EXPECT_EQ(running.process.state(), QProcess::Running);
+}
+
 // The road of one app through the real windows: typed address, the
 // look-up's name and icon in the form, More Options, Make, the library row,
 // edit and save under a new name, clearing its website data and moving it
@@ -741,7 +858,10 @@ TEST(EndToEnd, OneAppFromTypedAddressToTheTrash)
         builder.caches = place.path(QStringLiteral("caches"));
         builder.preferences = place.path(QStringLiteral("preferences"));
         HarbrixUI::MacCalls calls;
-        calls.open = [&opened](const QUrl &url) { opened.append(url); };
+        calls.open = [&opened](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
         return new TarvockModel(builder, apps, loopbackLookup(), calls, std::nullopt, place.defaults, parent);
     };
     AppDelegate delegate({}, services);

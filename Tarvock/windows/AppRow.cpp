@@ -16,7 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace Tarvock {
@@ -135,10 +134,7 @@ AppRow::AppRow(TarvockModel *model, const SiteAppCore::MadeApp &app, QWidget *pa
         else if (m_state.update == Update::galleryFix)
             emit updateWithGalleryFix(m_app);
     });
-    connect(m_open, &QAbstractButton::clicked, this, [this] {
-        if (m_model->calls().open)
-            m_model->calls().open(QUrl::fromLocalFile(m_app.bundle));
-    });
+    connect(m_open, &QAbstractButton::clicked, this, [this] { m_model->openApp(m_app); });
     showApp();
     follow({});
 }
@@ -152,10 +148,7 @@ QMenu *AppRow::menu()
     m_menu->addAction(Words::edit(), this, [this] { m_model->beginEditing(m_app); });
     m_menu->addAction(Words::duplicate(), this, [this] { m_model->duplicate(m_app); });
     m_menu->addSeparator();
-    m_menu->addAction(Words::showInFinder(), this, [this] {
-        if (m_model->calls().reveal)
-            m_model->calls().reveal({QUrl::fromLocalFile(m_app.bundle)});
-    });
+    m_menu->addAction(Words::showInFinder(), this, [this] { m_model->revealApp(m_app); });
     m_menu->addAction(Words::copyAddress(), this, [this] { m_model->calls().board().setText(m_app.spec.address); });
     m_menu->addSeparator();
     m_menu->addAction(Words::clearWebsiteDataMenu(), this, [this] { emit clearAsked(m_app); });

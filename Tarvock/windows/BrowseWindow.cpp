@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QWebEngineHistory>
@@ -115,8 +116,9 @@ BrowseWindow::BrowseWindow(const QUrl &url, HarbrixUI::MacCalls calls)
     // No storage name: an off-the-record profile, in memory and this window's own.
     m_profile = new QWebEngineProfile(this);
     m_page = new BrowsePage(m_profile, [this](const QUrl &outside) {
-        if (m_calls.open)
-            m_calls.open(outside);
+        // What the desktop does not take is said at the window's foot until the next page.
+        if (m_calls.open && !m_calls.open(outside))
+            statusBar()->showMessage(SiteAppCore::TarvockWords::nothingOpensLink(outside.toDisplayString()));
     });
     // Failures get this window's own page. Every other scheme reaches the
     // policy below, which answers it and never lets the engine open it.
@@ -165,7 +167,11 @@ BrowseWindow::BrowseWindow(const QUrl &url, HarbrixUI::MacCalls calls)
         validateItems();
     });
     connect(m_view, &QWebEngineView::titleChanged, this, &BrowseWindow::showPage);
-    connect(m_view, &QWebEngineView::loadStarted, this, [this] { showLoading(true); });
+    connect(m_view, &QWebEngineView::loadStarted, this, [this] {
+        showLoading(true);
+        if (auto *bar = findChild<QStatusBar *>())
+            bar->clearMessage();
+    });
     connect(m_view, &QWebEngineView::loadFinished, this, [this] {
         showLoading(false);
         validateItems();

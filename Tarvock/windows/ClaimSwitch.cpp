@@ -57,10 +57,8 @@ void ClaimSwitch::build(const Shown &shown)
     m_action = nullptr;
     if (shown.action) {
         auto *button = new HarbrixUI::PillButton(shown.action->first);
-        connect(button, &QAbstractButton::clicked, this, [this, address = shown.action->second] {
-            if (m_model->calls().open)
-                m_model->calls().open(address);
-        });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, action = *shown.action] { m_model->openForForm(action.second, action.first); });
         controls->addWidget(button, 0, Qt::AlignVCenter);
         m_action = button;
     }

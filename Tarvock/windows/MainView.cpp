@@ -7,6 +7,7 @@
 #include "HarbrixUI/motion/Motion.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
 #include "HarbrixUI/motion/Transition.h"
+#include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/windows/ConfirmCard.h"
 #include "Tarvock/windows/LibraryView.h"
 
@@ -32,6 +33,18 @@ void setOpacity(QWidget *widget, const QObject *owner, double opacity)
     Modifiers::Part part;
     part.opacity = opacity;
     Modifiers::of(widget)->set(owner, part);
+}
+
+// Fades `widget` in over the quick timing.
+void fadeIn(QWidget *widget, const QWidget *timing)
+{
+    auto *fade = new Transition(widget, 0);
+    QObject::connect(fade, &Transition::valueChanged, widget,
+                     [widget, fade](double value) { setOpacity(widget, fade, value); });
+    // Its part of the widget's drawing goes with it.
+    QObject::connect(fade, &Transition::finished, fade, &QObject::deleteLater);
+    setOpacity(widget, fade, 0);
+    fade->animateTo(1, quickFor(timing));
 }
 
 // Fades `widget` out over the quick timing and deletes it.
@@ -90,7 +103,11 @@ MainView::MainView(TarvockModel *model, const Accent &accent, QWidget *parent)
     });
     connect(model, &TarvockModel::screenChanged, this, &MainView::showScreen);
     connect(model, &TarvockModel::askingChanged, this, &MainView::followAsking);
+    connect(model, &TarvockModel::noticeChanged, this, &MainView::followNotice);
+    // A notice tells of the screen it came on; the next screen is news of its own.
+    connect(model, &TarvockModel::screenChanged, this, [model] { model->setNotice(std::nullopt); });
     showScreen();
+    followNotice();
     followAsking();
 }
 
@@ -150,6 +167,41 @@ void MainView::followAsking()
     fade->animateTo(1, quickFor(this));
 }
 
+// A new notice takes the place of the one on show; the screen under it goes
+// on working.
+void MainView::followNotice()
+{
+    if (m_notice) {
+        NoticeCard *leaving = m_notice;
+        m_notice.clear();
+        fadeOut(leaving);
+    }
+    const std::optional<TarvockModel::Notice> &notice = m_model->notice();
+    if (!notice)
+        return;
+    const NoticeCard::Action ok{SiteAppCore::TarvockWords::ok(), true,
+                                [model = m_model] { model->setNotice(std::nullopt); }};
+    m_notice = new NoticeCard(NoticeOutcome::failed, std::nullopt, notice->title, std::nullopt, notice->detail,
+                              std::nullopt, {ok}, noticeWidth, this);
+    placeNotice();
+    m_notice->show();
+    m_notice->raise();
+    // Shown first: a hidden widget's fade would end at once.
+    fadeIn(m_notice, this);
+    // A question asked meanwhile stays on top.
+    if (m_card)
+        m_card->raise();
+}
+
+void MainView::placeNotice()
+{
+    if (!m_notice)
+        return;
+    const int height = m_notice->hasHeightForWidth() ? m_notice->heightForWidth(noticeWidth)
+                                                     : m_notice->sizeHint().height();
+    m_notice->setGeometry((width() - noticeWidth) / 2, this->height() - noticeMargin - height, noticeWidth, height);
+}
+
 void MainView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -159,6 +211,7 @@ void MainView::resizeEvent(QResizeEvent *event)
         m_current->setGeometry(rect());
     if (m_card)
         m_card->setGeometry(rect());
+    placeNotice();
 }
 
 } // namespace Tarvock

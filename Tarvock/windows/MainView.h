@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HarbrixUI/windows/NoticeCard.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/ConfirmCard.h"
 
@@ -18,8 +19,10 @@ namespace Tarvock {
 
 
 // The content of the main window: the model's current screen on the kit's
-// backdrop, cross-faded when the screen changes, and the confirmation card
-// over it while the model asks a question. Its size is fixed.
+// backdrop, cross-faded when the screen changes, the model's notice floating
+// above the screen's foot until its OK or another screen, and the
+// confirmation card over both while the model asks a question. Its size is
+// fixed.
 //
 // Screens are made by makers registered per model screen; the library is
 // registered from the start. A screen without a maker shows the bare
@@ -30,6 +33,12 @@ class MainView final : public QWidget
 
 public:
     using ScreenMaker = std::function<QWidget *(TarvockModel *model)>;
+
+    // Narrow enough to leave the buttons at the window's trailing side clear.
+    static constexpr int noticeWidth = 400;
+    // Room between the notice and the window's lower edge: above the foot
+    // row of buttons that the screens keep there.
+    static constexpr int noticeMargin = 64;
 
     // 720 points wide and 560 less a standard title bar high.
     [[nodiscard]] static QSize contentSize();
@@ -46,6 +55,8 @@ public:
     // The screen fading out, while it does.
     [[nodiscard]] QWidget *leavingScreen() const { return m_leaving; }
     [[nodiscard]] ConfirmCard *confirmCard() const { return m_card; }
+    // The notice on show; null while the model has none.
+    [[nodiscard]] HarbrixUI::NoticeCard *notice() const { return m_notice; }
     // How far the current screen has faded in, 0 to 1.
     [[nodiscard]] double screenFade() const;
 
@@ -61,6 +72,8 @@ protected:
 private:
     void showScreen();
     void followAsking();
+    void followNotice();
+    void placeNotice();
 
     TarvockModel *m_model;
     QWidget *m_backdrop;
@@ -70,6 +83,7 @@ private:
     QPointer<QWidget> m_leaving;
     HarbrixUI::Transition *m_screenFade;
     QPointer<ConfirmCard> m_card;
+    QPointer<HarbrixUI::NoticeCard> m_notice;
 };
 
 } // namespace Tarvock

@@ -4,6 +4,7 @@
 #include "HarbrixKit/config/OwnerConfig.h"
 #include "HarbrixKit/config/SystemFacts.h"
 #include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixUI/controls/DangerIconLabel.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/frame/AppContext.h"
 #include "Platform/Log.h"
@@ -151,6 +152,41 @@ TEST(DiagnosticsSheet, ReturnOpensTheMailAndEscapeOnlyCloses)
     EXPECT_FALSE(stage.sheet->isVisible());
     ASSERT_EQ(stage.recording.opened.size(), 1);
     EXPECT_EQ(stage.recording.opened.first(), DiagnosticsSheet::mailURL(stage.context, stage.report));
+}
+
+TEST(DiagnosticsSheet, AMailNothingOpensKeepsTheSheetAndSaysWhatToDo)
+{
+    const struct
+    {
+        bool support;
+        QString line;
+    } cases[] = {
+        {true, QStringLiteral("Nothing on this computer opened the mail. Copy the report and send it to "
+                              "help@quelmerid.example.")},
+        {false, QStringLiteral("Nothing on this computer opened the mail. Copy the report and send it yourself.")},
+    };
+    for (const auto &c : cases) {
+        SheetStage stage(c.support);
+        stage.recording.refuseOpen = true;
+        EXPECT_EQ(stage.sheet->findChild<DangerIconLabel *>(), nullptr) << "no line before Open in Mail";
+        QTest::mouseClick(stage.sheet->mailButton(), Qt::LeftButton);
+        EXPECT_EQ(stage.recording.opened.size(), 1);
+        EXPECT_TRUE(stage.sheet->isVisible()) << "the report stays to be copied";
+        QStringList lines;
+        for (const DangerIconLabel *line : stage.sheet->findChildren<DangerIconLabel *>()) {
+            if (line->isVisible())
+                lines.append(line->title());
+        }
+        EXPECT_EQ(lines, QStringList{c.line}) << c.support;
+
+        // The way it names still works, and Open in Mail tries again.
+        QTest::mouseClick(stage.sheet->copyButton(), Qt::LeftButton);
+        EXPECT_EQ(stage.recording.board->text(), stage.report);
+        stage.recording.refuseOpen = false;
+        QTest::keyClick(stage.sheet, Qt::Key_Return);
+        EXPECT_EQ(stage.recording.opened.size(), 2);
+        EXPECT_FALSE(stage.sheet->isVisible());
+    }
 }
 
 TEST(DiagnosticsSheet, MailCarriesTheReportUnchanged)

@@ -2,11 +2,14 @@
 
 #include "HarbrixUI/frame/FileAsks.h"
 #include "HarbrixUI/frame/SettingsPrograms.h"
+#include "Platform/TestHost.h"
 
 #include "RecordingCalls.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -63,6 +66,49 @@ TEST(MacCallsDeathTest, LiveOperationsRefuseUnderTheTestHost)
     EXPECT_DEATH(LoginItem::setMainApp(false), refusal("open at login off"));
     EXPECT_DEATH(MacCalls::guardModel(true),
                  "a model under the test host holds the live system calls: pass recording ones");
+}
+
+TEST(MacCalls, RecordingValueCanBeToldToFail)
+{
+    RecordingCalls recording;
+    recording.refuseOpen = true;
+    recording.refuseReveal = true;
+    const MacCalls calls = recording.calls();
+    const QUrl bundle = QUrl::fromLocalFile(QStringLiteral("/Apps/Mail.app"));
+    EXPECT_FALSE(calls.open(bundle));
+    EXPECT_FALSE(calls.reveal({bundle}));
+    EXPECT_EQ(recording.opened, QList<QUrl>{bundle});
+    EXPECT_EQ(recording.revealed, QList<QList<QUrl>>{{bundle}});
+}
+
+// A desktop with nothing to open things with: no launcher or settings
+// program on PATH, no file manager on the session bus. Each live call that
+// hands something over says it was not taken.
+TEST(MacCalls, LiveCallsTellADesktopWithoutALauncher)
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    const QString fileManager = QStringLiteral("org.freedesktop.FileManager1");
+    if (bus && (bus->isServiceRegistered(fileManager) || bus->activatableServiceNames().value().contains(fileManager)))
+        GTEST_SKIP() << "a file manager answers on this session bus";
+    QTemporaryDir nothing;
+    QTemporaryDir apps;
+    ASSERT_TRUE(nothing.isValid() && apps.isValid());
+    const QString bundle = apps.filePath(QStringLiteral("Mail.app"));
+    ASSERT_TRUE(QDir().mkpath(bundle));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(nothing.path()));
+    Platform::TestHost::setActive(false);
+    const auto restore = qScopeGuard([&path] {
+        Platform::TestHost::setActive(true);
+        qputenv("PATH", path);
+    });
+
+    const MacCalls live = MacCalls::live();
+    EXPECT_FALSE(live.open(QUrl::fromLocalFile(bundle)));
+    EXPECT_FALSE(live.open(QUrl::fromLocalFile(apps.path())));
+    EXPECT_FALSE(live.open(QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Camera"))));
+    EXPECT_FALSE(live.reveal({QUrl::fromLocalFile(bundle)}));
+    EXPECT_FALSE(live.openLoginItems());
 }
 
 TEST(MacCalls, EnvironmentCarriesTheValueSetAbove)

@@ -5,11 +5,14 @@
 #include "HarbrixKit/models/AccentPair.h"
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/frame/AppContext.h"
+#include "HarbrixUI/controls/Announce.h"
 #include "HarbrixUI/frame/Diagnostics.h"
 #include "HarbrixUI/frame/DiagnosticsSheet.h"
 #include "HarbrixUI/controls/DangerIconLabel.h"
 #include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixUI/frame/LinkButton.h"
 #include "HarbrixUI/frame/MenuBarIconCard.h"
+#include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/windows/AppIcon.h"
 #include "HarbrixUI/windows/Card.h"
 #include "HarbrixUI/windows/RoomItem.h"
@@ -27,8 +30,10 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +186,25 @@ TEST(GeneralSettingsTab, NeedsApprovalShowsTheSwitchOnAndTheWayToApprove)
         EXPECT_EQ(tab->openLoginItemsButton()->text(), QStringLiteral("Open Login Items & Extensions"));
         QTest::mouseClick(tab->openLoginItemsButton(), Qt::LeftButton);
         EXPECT_EQ(stage.recording.loginItemsOpened, 1);
+        EXPECT_EQ(tab->loginError(), std::nullopt);
+
+        // A desktop without autostart settings: the tab says so where the switch is.
+        stage.recording.loginItemsOpen = false;
+        QTest::mouseClick(tab->openLoginItemsButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(stage.recording.loginItemsOpened, 2);
+        const QString line = QStringLiteral("Couldn't open Login Items & Extensions. Nothing on this computer is "
+                                            "set up to show them.");
+        EXPECT_EQ(tab->loginError(), line) << glass;
+        QStringList shown;
+        if (glass) {
+            shown.append(qobject_cast<SettingsSwitch *>(tab->loginSwitch())->rowTitle()->detail().value_or(""));
+        } else {
+            for (const DangerIconLabel *label : tab->findChildren<DangerIconLabel *>())
+                shown.append(label->title());
+        }
+        EXPECT_TRUE(shown.contains(line)) << glass << " " << shown.join(u'|').toStdString();
+        ASSERT_NE(tab->openLoginItemsButton(), nullptr) << "the way to approve stays";
     }
 }
 
@@ -271,6 +295,40 @@ TEST(AboutSettingsTab, ShowsTheAppTheMakerAndSupport)
         ASSERT_NE(site, nullptr);
         QTest::mouseClick(site, Qt::LeftButton);
         EXPECT_EQ(stage.recording.opened, QList<QUrl>{QUrl(QStringLiteral("https://tarvock.example/"))});
+        EXPECT_FALSE(QToolTip::isVisible());
+    }
+}
+
+// A link the desktop does not open says so beside itself, and aloud.
+TEST(LinkButton, ALinkNothingOpensSaysSoWhereItWasClicked)
+{
+    const struct
+    {
+        const char *address;
+        QString said;
+    } cases[] = {
+        {"https://tarvock.example/", QStringLiteral("Couldn't open tarvock.example. Nothing on this computer is set up "
+                                                    "to open it.")},
+        {"https://brimcask.example/apps/tarvock",
+         QStringLiteral("Couldn't open brimcask.example/apps/tarvock. Nothing on this computer is set up to open it.")},
+        {"mailto:help@quelmerid.example?subject=Tarvock%20support",
+         QStringLiteral("Couldn't open help@quelmerid.example. Nothing on this computer is set up to open it.")},
+    };
+    for (const auto &c : cases) {
+        TabStage stage;
+        stage.recording.refuseOpen = true;
+        QStringList heard;
+        Announce::heard = [&heard](const QString &text) { heard.append(text); };
+        const auto forget = qScopeGuard([] { Announce::heard = nullptr; });
+        auto *link = stage.stage.place(new LinkButton(QStringLiteral("Link"), QUrl(QLatin1String(c.address)),
+                                                      Font::body13()),
+                                       QRect(20, 20, 200, 24));
+        QTest::mouseClick(link, Qt::LeftButton);
+        EXPECT_EQ(stage.recording.opened, QList<QUrl>{QUrl(QLatin1String(c.address))});
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000)) << c.address;
+        EXPECT_EQ(QToolTip::text().toStdString(), c.said.toStdString());
+        EXPECT_EQ(heard.join(u'|').toStdString(), c.said.toStdString());
+        QToolTip::hideText();
     }
 }
 

@@ -66,6 +66,16 @@ TEST(TarvockWords, Builders)
         {Words::trashAlsoLogins(QStringLiteral("3 KB")), QStringLiteral("Also remove its logins and settings (3 KB)")},
         {Words::didntQuit(name), QStringLiteral("Fernpedia didn't quit. Quit it, then try again.")},
         {Words::quitsFirst(name), QStringLiteral("Fernpedia quits first.")},
+        {Words::couldntOpen(name), QStringLiteral("Couldn't open Fernpedia")},
+        {Words::couldntShowInFinder(name), QStringLiteral("Couldn't show Fernpedia in Finder")},
+        {Words::nothingOpensIt(QStringLiteral("/home/you/Applications/Tarvock")),
+         QStringLiteral("Nothing on this computer is set up to open it. It's in /home/you/Applications/Tarvock.")},
+        {Words::nothingShowsIt(QStringLiteral("/home/you/Apps")),
+         QStringLiteral("Nothing on this computer is set up to show it. It's in /home/you/Apps.")},
+        {Words::nothingOpensLink(QStringLiteral("mailto:a@b.example")),
+         QStringLiteral("Nothing on this computer is set up to open mailto:a@b.example.")},
+        {Words::didntWork(Words::openRouter()),
+         QStringLiteral("Open Veerwin didn't work. Nothing on this computer is set up to open it.")},
         {Words::lookupProblemText(LookupProblem::notFound),
          QStringLiteral("That address gave no page. Check it, or make the app as it is.")},
         {Words::lookupProblemText(LookupProblem::noAnswer),
@@ -145,7 +155,7 @@ TEST(TarvockWords, SkippedOpenAppsFollowTheLocale)
 TEST(TarvockWords, Typography)
 {
     const QStringList words = Words::all();
-    EXPECT_EQ(words.size(), 155);
+    EXPECT_EQ(words.size(), 162);
     for (const QString &word : words) {
         EXPECT_FALSE(word.isEmpty());
         EXPECT_EQ(word, word.trimmed()) << qPrintable(word);

@@ -95,7 +95,10 @@ protected:
                                                                  return std::optional(QByteArray(32, 'k'));
                                                              });
             HarbrixUI::MacCalls calls;
-            calls.open = [this](const QUrl &url) { opened.append(url); };
+            calls.open = [this](const QUrl &url) {
+                opened.append(url);
+                return true;
+            };
             return new TarvockModel(builder, apps, loopbackLookup(), calls, std::nullopt,
                                     place.defaults, parent);
         };
@@ -109,7 +112,10 @@ protected:
         };
         services.browse = [this](const QUrl &url) { browsed.append(url); };
         services.activate = [this] { steps.append(QStringLiteral("activate")); };
-        services.calls.open = [this](const QUrl &url) { opened.append(url); };
+        services.calls.open = [this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
         return services;
     }
 

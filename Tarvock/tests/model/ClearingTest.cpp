@@ -33,7 +33,10 @@ protected:
         SiteAppCore::AppBuilder builder = place.builder();
         builder.files = files;
         HarbrixUI::MacCalls calls;
-        calls.open = [this](const QUrl &url) { opened.append(url.toLocalFile()); };
+        calls.open = [this](const QUrl &url) {
+            opened.append(url.toLocalFile());
+            return true;
+        };
         model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), calls, std::nullopt, place.defaults);
         place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"));
         model->reload();

@@ -29,7 +29,10 @@ protected:
         SiteAppCore::AppBuilder builder = place.builder();
         builder.signer = std::make_shared<SiteAppCore::Codesign>();
         HarbrixUI::MacCalls calls;
-        calls.open = [this](const QUrl &url) { opened.append(url.toLocalFile()); };
+        calls.open = [this](const QUrl &url) {
+            opened.append(url.toLocalFile());
+            return true;
+        };
         model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), calls, std::nullopt, place.defaults);
         model->ruleHelper = [this] { ++helperRuns; };
     }

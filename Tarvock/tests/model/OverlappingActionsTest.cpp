@@ -106,7 +106,10 @@ struct Scene
         builder.files = files;
         builder.signer = signer;
         HarbrixUI::MacCalls calls;
-        calls.open = [this](const QUrl &url) { opened.append(url.toLocalFile()); };
+        calls.open = [this](const QUrl &url) {
+            opened.append(url.toLocalFile());
+            return true;
+        };
         model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), calls, std::nullopt, place.defaults);
         for (const char *name : {"Chat", "Mail", "Notes"}) {
             const AppSpec spec(QString::fromLatin1(name).toLower() + QStringLiteral("-a1"), QLatin1String(name),

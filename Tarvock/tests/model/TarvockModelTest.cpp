@@ -283,3 +283,32 @@ TEST_F(TarvockModelTest, AQuitAppStaysRunningWhileAnotherCopyRuns)
     copy.kill();
     copy.waitForFinished();
 }
+
+TEST(TarvockModelNotices, TheDetailNamesTheHoldingFolderWithHomeAsTilde)
+{
+    const QString home = QDir::homePath();
+    const struct
+    {
+        const char *name;
+        QString path;
+        QString folder;
+    } cases[] = {
+        {"an app in the home folder's apps folder", home + QStringLiteral("/Applications/Tarvock/Mail.app"),
+         QStringLiteral("~/Applications/Tarvock")},
+        {"an app right in the home folder", home + QStringLiteral("/Mail.app"), QStringLiteral("~")},
+        {"an app on another disk", QStringLiteral("/Volumes/Apps/Mail.app"), QStringLiteral("/Volumes/Apps")},
+        {"a folder whose name starts like the home folder's", home + QStringLiteral("2/Mail.app"), home + u'2'},
+    };
+    for (const auto &c : cases) {
+        const TarvockModel::Notice open = TarvockModel::couldntOpen(QStringLiteral("Mail"), c.path);
+        EXPECT_EQ(open.title, QStringLiteral("Couldn't open Mail")) << c.name;
+        EXPECT_EQ(open.detail,
+                  QStringLiteral("Nothing on this computer is set up to open it. It's in ") + c.folder + u'.')
+            << c.name;
+        const TarvockModel::Notice show = TarvockModel::couldntShow(QStringLiteral("Mail"), c.path);
+        EXPECT_EQ(show.title, QStringLiteral("Couldn't show Mail in Finder")) << c.name;
+        EXPECT_EQ(show.detail,
+                  QStringLiteral("Nothing on this computer is set up to show it. It's in ") + c.folder + u'.')
+            << c.name;
+    }
+}

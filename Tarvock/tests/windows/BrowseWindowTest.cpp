@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -263,6 +264,7 @@ TEST_F(BrowseInputHelper, DISABLED_APersonsClickOrKeyHandsALinkToTheSystem)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !recording.opened.isEmpty(); }, 5000));
     EXPECT_EQ(recording.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:a@b.example"))});
     EXPECT_EQ(window->view()->url(), server.url());
+    EXPECT_EQ(window->statusBar()->currentMessage(), QString());
 
     // Return on a focused link, a while after the click.
     QTest::qWait(1500);
@@ -271,9 +273,13 @@ TEST_F(BrowseInputHelper, DISABLED_APersonsClickOrKeyHandsALinkToTheSystem)
     window->view()->setFocus();
     run(*window, QStringLiteral("document.getElementById('call').focus()"));
     QTest::qWait(150);
+    // This time nothing on the desktop takes the address: the window says so.
+    recording.refuseOpen = true;
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return recording.opened.size() == 2; }, 5000));
     EXPECT_EQ(recording.opened.value(1), QUrl(QStringLiteral("tel:123")));
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(),
+              "Nothing on this computer is set up to open tel:123.");
 }
 
 TEST(BrowseInput, APersonsClickOrKeyHandsALinkToTheSystem)

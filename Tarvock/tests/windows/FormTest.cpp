@@ -99,7 +99,10 @@ protected:
             asks.append(ask);
             return answer;
         };
-        calls.open = [this](const QUrl &url) { opened.append(url); };
+        calls.open = [this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
         SiteAppCore::AppBuilder builder = place.builder();
         builder.signer = std::make_shared<SiteAppCore::Codesign>();
         model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), calls, std::nullopt,

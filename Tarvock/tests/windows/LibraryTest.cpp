@@ -79,8 +79,14 @@ class LibraryTest : public ::testing::Test
 protected:
     LibraryTest()
     {
-        calls.open = [this](const QUrl &url) { opened.append(url); };
-        calls.reveal = [this](const QList<QUrl> &urls) { revealed.append(urls); };
+        calls.open = [this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
+        calls.reveal = [this](const QList<QUrl> &urls) {
+            revealed.append(urls);
+            return true;
+        };
     }
 
     // An app whose spec started from gallery entry `starter` at version 1.

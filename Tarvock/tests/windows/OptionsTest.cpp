@@ -1,5 +1,6 @@
 #include "HarbrixKit/models/AccentPair.h"
 #include "HarbrixUI/controls/ChipPicker.h"
+#include "HarbrixUI/controls/DangerIconLabel.h"
 #include "HarbrixUI/controls/GlassField.h"
 #include "HarbrixUI/controls/GlassStepper.h"
 #include "HarbrixUI/controls/GlowSwitch.h"
@@ -24,6 +25,7 @@
 #include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/LinkOptions.h"
 #include "Tarvock/windows/MainView.h"
+#include "Tarvock/windows/MakeProblem.h"
 #include "Tarvock/windows/OptionsView.h"
 #include "Tarvock/windows/PageOptions.h"
 #include "Tarvock/windows/PasskeySwitch.h"
@@ -56,7 +58,10 @@ class OptionsTest : public ::testing::Test
 protected:
     OptionsTest()
     {
-        calls.open = [this](const QUrl &url) { opened.append(url); };
+        calls.open = [this](const QUrl &url) {
+            opened.append(url);
+            return !desktopRefuses;
+        };
         calls.openPanel = [this](const HarbrixUI::OpenAsk &ask) {
             asks.append(ask);
             return answer;
@@ -115,6 +120,7 @@ protected:
     const QString apps = place.path(QStringLiteral("Apps"));
     HarbrixUI::MacCalls calls;
     QList<QUrl> opened;
+    bool desktopRefuses = false; // nothing opens what calls.open is handed
     QList<HarbrixUI::OpenAsk> asks;
     QList<QUrl> answer;
     std::unique_ptr<TarvockModel> model;
@@ -468,7 +474,11 @@ TEST_F(OptionsTest, ARouterThatIsNotTheDefaultBrowserGetsItsButton)
     ASSERT_EQ(model->veerwin().version, std::optional<qint64>(1));
 
     edit(mail(), QStringLiteral("6"));
-    auto *tab = show(new LinkOptions(model.get()));
+    model->setScreen(TarvockModel::Screen::options);
+    model->setOptionsTab(OptionsTab::links);
+    auto *view = show(new OptionsView(model.get(), [] { return true; }));
+    auto *tab = qobject_cast<LinkOptions *>(view->tabContent());
+    ASSERT_NE(tab, nullptr);
     ClaimSwitch *row = tab->claimSwitch();
     EXPECT_EQ(row->row()->rowTitle()->detail(), Words::routerNotDefault());
     ASSERT_NE(row->actionButton(), nullptr);
@@ -476,6 +486,15 @@ TEST_F(OptionsTest, ARouterThatIsNotTheDefaultBrowserGetsItsButton)
     QTest::mouseClick(row->actionButton(), Qt::LeftButton);
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("veerwin://settings"))});
     EXPECT_TRUE(row->glowSwitch()->isEnabled());
+    EXPECT_FALSE(view->problem()->isVisible());
+
+    // Nothing on the desktop opens the router's address: the form's problem line says so.
+    desktopRefuses = true;
+    QTest::mouseClick(row->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(view->problem()->isVisible());
+    EXPECT_EQ(view->problem()->label()->title(),
+              QStringLiteral("Open Veerwin didn't work. Nothing on this computer is set up to open it."));
 }
 
 TEST_F(OptionsTest, KeptSitesKeepTheTextAsTypedAndOpeningTheTabChangesNothing)
