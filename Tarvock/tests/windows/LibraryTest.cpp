@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Tarvock;
 using namespace Tarvock::Testing;
 using SiteAppCore::GalleryPack;
@@ -406,6 +408,87 @@ TEST_F(LibraryTest, TheMoreMenuOpensAndActsFromTheKeyboard)
     mail->moreButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), rowOf(view, QStringLiteral("News"))->openButton());
+}
+
+namespace {
+
+// The part of the window's picture around `widget`, room for a focus ring included.
+QImage around(const QImage &window, const QWidget *widget)
+{
+    const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    return window.copy(area.adjusted(-4, -4, 4, 4).intersected(window.rect()));
+}
+
+} // namespace
+
+TEST_F(LibraryTest, EveryStopOfTheTabCycleShowsItHasTheFocus)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList apps; // "Old" is outdated
+        bool gallery;
+    };
+    const Case cases[] = {
+        {"a list of apps", {QStringLiteral("Mail"), QStringLiteral("News")}, true},
+        {"an outdated app and the foot's button", {QStringLiteral("Old")}, false},
+        {"an empty library with the gallery", {}, true},
+        {"an empty library", {}, false},
+    };
+    TestAnimationDriver clock;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MadeAppsFolder fresh;
+        const QString folder = fresh.path(QStringLiteral("Apps"));
+        for (const QString &name : c.apps)
+            fresh.addApp(folder, name, name.toLower(), name == QStringLiteral("Old") ? QStringLiteral("0") : QStringLiteral("1"));
+        TarvockModel model(fresh.builder(), folder, loopbackLookup(), calls, std::nullopt, fresh.defaults);
+        model.reload();
+        if (c.gallery)
+            model.setGallery(galleryOf({entry(QStringLiteral("notes"), 1), entry(QStringLiteral("talk"), 1)}));
+        MainView main(&model, HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        clock.advance(2000);
+        auto *view = qobject_cast<LibraryView *>(main.currentScreen());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return std::ranges::all_of(view->rows(), [](AppRow *row) { return !row->icon()->shown().isNull(); });
+        }));
+        // The screen as it looks with nothing in it focused.
+        view->setFocus();
+        const QImage plain = main.grab().toImage();
+
+        // Round the cycle with Tab, typed into the window, from the field back to it.
+        QWidget *field = view->field()->editor();
+        field->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> stops{field};
+        QList<QImage> shots{main.grab().toImage()};
+        for (int step = 0; step < 12; ++step) {
+            QTest::keyClick(main.windowHandle(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == field)
+                break;
+            stops.append(QApplication::focusWidget());
+            shots.append(main.grab().toImage());
+        }
+        ASSERT_EQ(QApplication::focusWidget(), field) << "Tab came back to the field";
+        for (qsizetype at = 0; at < stops.size(); ++at) {
+            EXPECT_TRUE(around(shots.at(at), stops.at(at)) != around(plain, stops.at(at)))
+                << "stop " << at << ", a " << stops.at(at)->metaObject()->className() << ", looks the same with the focus";
+        }
+        if (c.apps.size() == 2) {
+            const AppRow *mail = rowOf(*view, QStringLiteral("Mail"));
+            const AppRow *news = rowOf(*view, QStringLiteral("News"));
+            EXPECT_EQ(stops, (QList<QWidget *>{field, view->startButton(), mail->openButton(), mail->moreButton(),
+                                               news->openButton(), news->moreButton()}));
+        }
+        if (c.apps == QStringList{QStringLiteral("Old")}) {
+            const AppRow *old = view->rows().at(0);
+            EXPECT_EQ(stops, (QList<QWidget *>{field, old->updateButton(), old->openButton(), old->moreButton(),
+                                               view->foot()->updateAllButton()}));
+        }
+    }
 }
 
 TEST_F(LibraryTest, ARowCutsALongAddressInTheMiddle)
