@@ -1,6 +1,7 @@
 #include "HarbrixUI/controls/GlassField.h"
 
 #include "HarbrixKit/text/Copy.h"
+#include "HarbrixUI/controls/MenuOpener.h"
 #include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
@@ -10,9 +11,11 @@
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/look/Tokens.h"
 
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 
 #include <cmath>
@@ -145,9 +148,22 @@ bool GlassField::event(QEvent *event)
 
 bool GlassField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched != m_editor)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         update();
         emit focusChanged(event->type() == QEvent::FocusIn);
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        // The editor's own edit menu; from the menu key it starts on its
+        // first item, as the kit's other menus do.
+        const auto *asked = static_cast<QContextMenuEvent *>(event);
+        if (asked->reason() == QContextMenuEvent::Keyboard) {
+            QMenu *menu = m_editor->createStandardContextMenu();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            MenuOpener::popUp(menu, asked->globalPos(), true);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -172,3 +172,38 @@ TEST_F(GlassFieldTest, TheEditMenusOfFieldsTakeTheWindowsAppearance)
         menu->close();
     }
 }
+
+TEST_F(GlassFieldTest, TheEditMenuOpenedFromTheKeyboardStartsOnItsFirstItem)
+{
+    GlassField *field = make();
+    field->editor()->setFocus(Qt::TabFocusReason);
+    for (const QChar typed : QStringLiteral("example.com"))
+        QTest::keyClick(stage.root.windowHandle(), typed.toLatin1());
+    // What the window system sends for the menu key: a context menu at the text cursor.
+    const QPoint at = field->editor()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, at, field->editor()->mapToGlobal(at));
+    QApplication::sendEvent(field->editor(), &key);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *first = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (!first && !action->isSeparator() && action->isEnabled())
+            first = action;
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(menu->activeAction(), first);
+    // It is the field's own edit menu, in the window's appearance.
+    const QImage drawn = menu->grab().toImage();
+    EXPECT_LT(qGray(drawn.pixel(drawn.width() - 4, drawn.height() / 2)), 100);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_EQ(field->text(), QStringLiteral("example.com"));
+    EXPECT_TRUE(field->isFocused());
+
+    // A right click leaves the choice to the pointer.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), field->editor()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field->editor(), &click);
+    menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->activeAction(), nullptr);
+    menu->close();
+}

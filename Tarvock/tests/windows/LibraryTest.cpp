@@ -389,13 +389,12 @@ TEST_F(LibraryTest, TheMoreMenuOpensAndActsFromTheKeyboard)
     ASSERT_NE(mail, nullptr);
     mail->openButton()->setFocus(Qt::TabFocusReason);
 
-    // Tab goes from Open to More, Space opens the menu, the arrows and
-    // Return choose in it; all as typed into the window.
+    // Tab goes from Open to More, Space opens the menu on its first item,
+    // the arrows and Return choose in it; all as typed into the window.
     QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), mail->moreButton());
     QTest::keyClick(view.windowHandle(), Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return mail->menu()->isVisible(); }));
-    QTest::keyClick(view.windowHandle(), Qt::Key_Down);
     QTest::keyClick(view.windowHandle(), Qt::Key_Down);
     QTest::keyClick(view.windowHandle(), Qt::Key_Return);
     EXPECT_FALSE(mail->menu()->isVisible());
@@ -489,6 +488,39 @@ TEST_F(LibraryTest, EveryStopOfTheTabCycleShowsItHasTheFocus)
                                                view->foot()->updateAllButton()}));
         }
     }
+}
+
+TEST_F(LibraryTest, TheMoreMenuOpenedFromTheKeyboardStartsOnItsFirstItem)
+{
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"));
+    auto model = makeModel();
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    AppRow *mail = view.rows().at(0);
+
+    // Each key opens the menu on its first item, and Return takes it at once.
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        mail->openButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), mail->moreButton());
+        QTest::keyClick(view.windowHandle(), key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mail->menu()->isVisible(); }));
+        EXPECT_EQ(mail->menu()->activeAction(), menuItem(mail, Words::edit()));
+        QTest::keyClick(view.windowHandle(), Qt::Key_Return);
+        EXPECT_FALSE(mail->menu()->isVisible());
+        EXPECT_EQ(model->screen(), TarvockModel::Screen::edit);
+        model->leaveDraft();
+    }
+
+    // A click leaves the choice to the pointer.
+    QTest::mouseClick(mail->moreButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mail->menu()->isVisible(); }));
+    EXPECT_EQ(mail->menu()->activeAction(), nullptr);
+    mail->menu()->close();
 }
 
 TEST_F(LibraryTest, ARowCutsALongAddressInTheMiddle)
