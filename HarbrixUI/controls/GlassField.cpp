@@ -12,6 +12,7 @@
 #include "HarbrixUI/look/Tokens.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -85,8 +86,13 @@ QString GlassField::text() const
 
 void GlassField::setText(const QString &text)
 {
-    if (text != m_editor->text())
-        m_editor->setText(text);
+    if (text == m_editor->text())
+        return;
+    m_editor->setText(text);
+    // A field nobody types in shows where its text starts: the scheme of
+    // an address, not its last characters.
+    if (!m_editor->hasFocus())
+        m_editor->home(false);
 }
 
 void GlassField::setLabel(const QString &label)
@@ -153,6 +159,13 @@ bool GlassField::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         update();
         emit focusChanged(event->type() == QEvent::FocusIn);
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // Left for another control, the field shows its start again; left
+        // for a menu or another window, the focus comes back to it as it was.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            m_editor->home(false);
     }
     if (event->type() == QEvent::ContextMenu) {
         // The editor's own edit menu; from the menu key it starts on its

@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Tarvock;
 using namespace Tarvock::Testing;
 using SiteAppCore::AppSpec;
@@ -748,4 +750,42 @@ TEST_F(FormTest, WithoutADraftTheFormShowsDefaults)
     EXPECT_FALSE(model->draft().has_value());
     EXPECT_FALSE(form->place()->hideTitleBar()->isChecked()) << "the switch shows what the model holds";
     EXPECT_EQ(form->place()->livesIn()->selectedIndex(), 0);
+}
+
+namespace {
+
+// The text's place at the field's leading edge, as last painted.
+int shownFrom(HarbrixUI::GlassField *field)
+{
+    field->grab();
+    QLineEdit *editor = field->editor();
+    return editor->cursorPositionAt(QPoint(0, editor->height() / 2));
+}
+
+} // namespace
+
+TEST_F(FormTest, ALongAddressShowsItsStartWhenItsFieldHasNoFocus)
+{
+    const QString address = QStringLiteral("http://127.0.0.1:8781/nothing-here/and/further/down/the/road");
+    place.addApp(apps, QStringLiteral("Local"), QStringLiteral("local-a1b2c3"), QStringLiteral("1"), address);
+    model->reload();
+    const auto local = std::find_if(model->apps().cbegin(), model->apps().cend(),
+                                    [](const SiteAppCore::MadeApp &app) { return app.spec.name == QStringLiteral("Local"); });
+    ASSERT_NE(local, model->apps().cend());
+    model->beginEditing(*local);
+    auto form = show<EditView>();
+    HarbrixUI::GlassField *field = form->nameAndAddress()->addressField();
+    ASSERT_TRUE(field->text().startsWith(QStringLiteral("http://")));
+    ASSERT_FALSE(field->isFocused());
+    EXPECT_EQ(shownFrom(field), 0) << "the scheme shows";
+
+    // Typed at its end, the end shows; Tab on, the start again.
+    field->editor()->setFocus(Qt::MouseFocusReason);
+    field->editor()->end(false);
+    for (const char typed : {'/', 'x'})
+        QTest::keyClick(form->windowHandle(), typed);
+    EXPECT_GT(shownFrom(field), 0);
+    QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
+    ASSERT_FALSE(field->isFocused());
+    EXPECT_EQ(shownFrom(field), 0);
 }
