@@ -88,11 +88,15 @@ void GlassField::setText(const QString &text)
 {
     if (text == m_editor->text())
         return;
+    // A wholly selected text stays so, so that typing still replaces it.
+    const bool whole = m_editor->hasSelectedText() && m_editor->selectedText() == m_editor->text();
     m_editor->setText(text);
     // A field nobody types in shows where its text starts: the scheme of
     // an address, not its last characters.
     if (!m_editor->hasFocus())
         m_editor->home(false);
+    else if (whole)
+        m_editor->selectAll();
 }
 
 void GlassField::setLabel(const QString &label)

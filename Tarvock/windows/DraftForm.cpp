@@ -1,5 +1,6 @@
 #include "Tarvock/windows/DraftForm.h"
 
+#include "HarbrixUI/controls/GlassField.h"
 #include "HarbrixUI/controls/GlassScrollBar.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -165,7 +167,13 @@ void DraftForm::keyPressEvent(QKeyEvent *event)
 void DraftForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    setFocus();
+    if (event->spontaneous())
+        return;
+    // However the form was opened, typing goes to the name, wholly
+    // selected so that it is replaced, as renaming is what comes first.
+    QLineEdit *name = m_nameAndAddress->nameField()->editor();
+    name->setFocus(Qt::OtherFocusReason);
+    name->selectAll();
 }
 
 } // namespace Tarvock

@@ -287,3 +287,22 @@ TEST_F(GlassFieldTest, AFieldLeftForAMenuOrAnotherWindowKeepsItsPlace)
     EXPECT_EQ(shownFrom(field), shown);
     EXPECT_EQ(field->editor()->cursorPosition(), address.size());
 }
+
+TEST_F(GlassFieldTest, AWhollySelectedTextIsStillWhollySelectedWhenItIsReplaced)
+{
+    // The owner may change the text before the person starts typing: the
+    // typing still replaces all of it, while a cursor placed by the person
+    // selects nothing.
+    GlassField *field = make();
+    field->setText(QStringLiteral("post.example"));
+    field->editor()->setFocus(Qt::TabFocusReason);
+    field->editor()->selectAll();
+    field->setText(QStringLiteral("Post"));
+    EXPECT_EQ(field->editor()->selectedText(), QStringLiteral("Post"));
+    QTest::keyClick(stage.root.windowHandle(), 'Z');
+    EXPECT_EQ(field->text(), QStringLiteral("Z"));
+
+    field->editor()->home(false);
+    field->setText(QStringLiteral("Post Office"));
+    EXPECT_FALSE(field->editor()->hasSelectedText());
+}
