@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace HarbrixUI {
@@ -12,6 +13,7 @@ namespace HarbrixUI {
 namespace {
 
 constexpr qreal disabledOpacity = 0.4;
+constexpr qreal focusLineWidth = 1.5;
 
 } // namespace
 
@@ -45,6 +47,15 @@ void TextButton::paintEvent(QPaintEvent *)
     if (!isEnabled())
         painter.setOpacity(disabledOpacity);
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (hasFocus()) {
+        // A link shows the keyboard focus as an underline, in the accent.
+        const QFontMetricsF metrics(m_font);
+        const qreal baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+        const qreal y = std::min(baseline + metrics.underlinePos() + focusLineWidth, height() - focusLineWidth / 2);
+        painter.setOpacity(1);
+        painter.setPen(QPen(accentOf(this).top.resolve(this), focusLineWidth));
+        painter.drawLine(QPointF(0, y), QPointF(width(), y));
+    }
 }
 
 } // namespace HarbrixUI

@@ -83,6 +83,9 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     formColumn->addWidget(m_title);
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the fields, which the area scrolls into view; the area
+    // itself has nothing to show for the focus.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     GlassScrollBar::install(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -31,6 +31,7 @@
 #include "HarbrixKit/tests/TemporaryUserFolders.h"
 #include "MadeAppsFolder.h"
 #include "Settled.h"
+#include "TabCycle.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -914,3 +915,18 @@ TEST_F(FormTest, EveryWayIntoTheFormGivesTheNameFieldTheKeys)
     }
 }
 
+TEST_F(FormTest, EveryStopOfTheTabCycleShowsItHasTheFocus)
+{
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "edit form" : "new-app form");
+        std::unique_ptr<DraftForm> form = showForm(editing);
+        // The form as it looks with nothing in it focused.
+        form->setFocus();
+        const QImage plain = form->grab().toImage();
+        const TabCycle cycle = TabCycle::walk(form.get(), form->nameAndAddress()->nameField()->editor());
+        ASSERT_TRUE(cycle.closed);
+        EXPECT_GT(cycle.stops.size(), 5);
+        EXPECT_TRUE(cycle.stops.contains(form->foot()->primaryButton()));
+        EXPECT_EQ(cycle.unseen(plain), "") << "these stops look the same with the focus";
+    }
+}

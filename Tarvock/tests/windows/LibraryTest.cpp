@@ -23,6 +23,7 @@
 #include "Tarvock/windows/MainView.h"
 
 #include "MadeAppsFolder.h"
+#include "TabCycle.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -409,17 +410,6 @@ TEST_F(LibraryTest, TheMoreMenuOpensAndActsFromTheKeyboard)
     EXPECT_EQ(QApplication::focusWidget(), rowOf(view, QStringLiteral("News"))->openButton());
 }
 
-namespace {
-
-// The part of the window's picture around `widget`, room for a focus ring included.
-QImage around(const QImage &window, const QWidget *widget)
-{
-    const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
-    return window.copy(area.adjusted(-4, -4, 4, 4).intersected(window.rect()));
-}
-
-} // namespace
-
 TEST_F(LibraryTest, EveryStopOfTheTabCycleShowsItHasTheFocus)
 {
     struct Case
@@ -459,23 +449,12 @@ TEST_F(LibraryTest, EveryStopOfTheTabCycleShowsItHasTheFocus)
         view->setFocus();
         const QImage plain = main.grab().toImage();
 
-        // Round the cycle with Tab, typed into the window, from the field back to it.
+        // Round the cycle with Tab, from the field back to it.
         QWidget *field = view->field()->editor();
-        field->setFocus(Qt::TabFocusReason);
-        QList<QWidget *> stops{field};
-        QList<QImage> shots{main.grab().toImage()};
-        for (int step = 0; step < 12; ++step) {
-            QTest::keyClick(main.windowHandle(), Qt::Key_Tab);
-            if (QApplication::focusWidget() == field)
-                break;
-            stops.append(QApplication::focusWidget());
-            shots.append(main.grab().toImage());
-        }
-        ASSERT_EQ(QApplication::focusWidget(), field) << "Tab came back to the field";
-        for (qsizetype at = 0; at < stops.size(); ++at) {
-            EXPECT_TRUE(around(shots.at(at), stops.at(at)) != around(plain, stops.at(at)))
-                << "stop " << at << ", a " << stops.at(at)->metaObject()->className() << ", looks the same with the focus";
-        }
+        const TabCycle cycle = TabCycle::walk(&main, field);
+        ASSERT_TRUE(cycle.closed);
+        EXPECT_EQ(cycle.unseen(plain), "") << "these stops look the same with the focus";
+        const QList<QWidget *> &stops = cycle.stops;
         if (c.apps.size() == 2) {
             const AppRow *mail = rowOf(*view, QStringLiteral("Mail"));
             const AppRow *news = rowOf(*view, QStringLiteral("News"));
