@@ -502,6 +502,48 @@ TEST_F(LibraryTest, TheMoreMenuOpenedFromTheKeyboardStartsOnItsFirstItem)
     mail->menu()->close();
 }
 
+TEST_F(LibraryTest, ADuplicateLeavesTheShortcutAndTheLinkClaimToTheOriginal)
+{
+    // Two apps cannot hold one system-wide key or claim the same links: the
+    // copy for another account starts without them and keeps all else.
+    SiteAppCore::AppSpec mailSpec(QStringLiteral("mail"), QStringLiteral("Mail"), QStringLiteral("https://mail.example/inbox"));
+    mailSpec.shortcut = SiteAppCore::AppSpec::GlobalKey{46, 0x0900};
+    mailSpec.claimLinks = true;
+    mailSpec.hideTitleBar = true;
+    mailSpec.css = QStringLiteral("body { margin: 0 }");
+    place.addSpec(apps, mailSpec);
+    auto model = makeModel();
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    AppRow *mail = view.rows().at(0);
+    ASSERT_EQ(mail->app().spec.shortcut, mailSpec.shortcut);
+
+    // Tab to More, open it, Down to "Duplicate for Another Account", Return.
+    mail->openButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(view.windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mail->menu()->isVisible(); }));
+    QTest::keyClick(view.windowHandle(), Qt::Key_Down);
+    ASSERT_EQ(mail->menu()->activeAction(), menuItem(mail, Words::duplicate()));
+    QTest::keyClick(view.windowHandle(), Qt::Key_Return);
+
+    ASSERT_EQ(model->screen(), TarvockModel::Screen::newApp);
+    ASSERT_TRUE(model->draft().has_value());
+    const SiteAppCore::AppSpec &copy = model->draft()->spec;
+    EXPECT_EQ(copy.shortcut, std::nullopt);
+    EXPECT_FALSE(copy.claimLinks);
+    SiteAppCore::AppSpec expected = mailSpec;
+    expected.id = copy.id;
+    expected.name = QStringLiteral("Mail 2");
+    expected.shortcut = std::nullopt;
+    expected.claimLinks = false;
+    EXPECT_EQ(copy, expected);
+    EXPECT_NE(copy.id, mailSpec.id);
+}
+
 TEST_F(LibraryTest, ARowCutsALongAddressInTheMiddle)
 {
     const QString address = QStringLiteral("https://www.mail.example/") + QString(60, u'a') + QStringLiteral("/inbox-end");
