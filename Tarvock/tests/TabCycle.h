@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
 #include <QList>
@@ -16,14 +17,14 @@ struct TabCycle
 {
     QList<QWidget *> stops;
     QList<QImage> shots;
+    QList<bool> whole; // the stop was wholly in view while it had the focus
     bool closed = false; // Tab came back to the start
 
     static TabCycle walk(QWidget *window, QWidget *start, int most = 40)
     {
         TabCycle cycle;
         start->setFocus(Qt::TabFocusReason);
-        cycle.stops.append(start);
-        cycle.shots.append(window->grab().toImage());
+        cycle.note(window, start);
         for (int step = 0; step < most; ++step) {
             QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
             QWidget *now = QApplication::focusWidget();
@@ -31,10 +32,50 @@ struct TabCycle
                 cycle.closed = true;
                 break;
             }
-            cycle.stops.append(now);
-            cycle.shots.append(window->grab().toImage());
+            cycle.note(window, now);
         }
         return cycle;
+    }
+
+    void note(QWidget *window, QWidget *stop)
+    {
+        const QImage shot = window->grab().toImage();
+        stops.append(stop);
+        shots.append(shot);
+        whole.append(inView(stop));
+    }
+
+    // Whether every scroll view around `stop` shows it whole.
+    static bool inView(const QWidget *stop)
+    {
+        for (const QWidget *inside = stop; inside && !inside->isWindow(); inside = inside->parentWidget()) {
+            const auto *area = qobject_cast<const QAbstractScrollArea *>(inside->parentWidget());
+            if (!area || inside != area->viewport())
+                continue;
+            const QRect shown(stop->mapTo(inside, QPoint(0, 0)), stop->size());
+            if (!inside->rect().contains(shown))
+                return false;
+        }
+        return true;
+    }
+
+    // The stops that were partly or wholly out of view while they had the focus.
+    [[nodiscard]] std::string hidden() const
+    {
+        QStringList names;
+        for (qsizetype at = 0; at < stops.size(); ++at) {
+            if (!whole.at(at))
+                names.append(nameOf(at));
+        }
+        return names.join(QStringLiteral("; ")).toStdString();
+    }
+
+    [[nodiscard]] QString nameOf(qsizetype at) const
+    {
+        const QWidget *stop = stops.at(at);
+        return QStringLiteral("stop %1, a %2 \"%3\"")
+            .arg(at)
+            .arg(QLatin1String(stop->metaObject()->className()), stop->accessibleName());
     }
 
     // The part of a picture of `widget`'s window around it, room for a focus ring included.
@@ -50,12 +91,8 @@ struct TabCycle
     {
         QStringList names;
         for (qsizetype at = 0; at < stops.size(); ++at) {
-            const QWidget *stop = stops.at(at);
-            if (around(shots.at(at), stop) == around(plain, stop)) {
-                names.append(QStringLiteral("stop %1, a %2 \"%3\"")
-                                 .arg(at)
-                                 .arg(QLatin1String(stop->metaObject()->className()), stop->accessibleName()));
-            }
+            if (around(shots.at(at), stops.at(at)) == around(plain, stops.at(at)))
+                names.append(nameOf(at));
         }
         return names.join(QStringLiteral("; ")).toStdString();
     }

@@ -18,6 +18,7 @@
 #include "Tarvock/windows/NameAndAddress.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -34,6 +35,8 @@ namespace {
 constexpr int spaceAbove = 38;
 constexpr int plateColumnWidth = 176;
 constexpr int nameWidth = 160;
+// Room around a focused control for its focus ring.
+constexpr int focusRoom = 4;
 
 } // namespace
 
@@ -121,6 +124,16 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     // The problem line is kept in view each time the layout places it; the
     // lines above it settle their heights over more than one pass.
     m_problem->installEventFilter(this);
+    // A control that takes the focus comes into view whole, with its ring,
+    // however it was reached: the area scrolls by itself only for Tab
+    // pressed inside it, and then only far enough for a text cursor.
+    connect(qApp, &QApplication::focusChanged, this, [this, fields](QWidget *, QWidget *now) {
+        if (!now || !fields->isAncestorOf(now))
+            return;
+        const QRect shown(now->mapTo(fields, QPoint(0, 0)), now->size());
+        m_scroll->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + focusRoom,
+                                shown.height() / 2 + focusRoom);
+    });
 
     for (auto changed : {&TarvockModel::draftChanged, &TarvockModel::editingChanged,
                          &TarvockModel::makeProblemChanged})

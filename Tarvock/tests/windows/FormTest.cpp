@@ -42,6 +42,7 @@
 #include <QMimeData>
 #include <QPromise>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QStandardPaths>
 #include <QTest>
@@ -920,6 +921,14 @@ TEST_F(FormTest, EveryStopOfTheTabCycleShowsItHasTheFocus)
     for (const bool editing : {false, true}) {
         SCOPED_TRACE(editing ? "edit form" : "new-app form");
         std::unique_ptr<DraftForm> form = showForm(editing);
+        form->resize(MainView::contentSize());
+        // The look-up's note and the problem line make the fields outgrow
+        // their area, which shows the problem line, its lower end.
+        model->modifyDraft([](TarvockModel::Draft &draft) { draft.problem = SiteAppCore::LookupProblem::noAnswer; });
+        model->addressTyped(QStringLiteral("not an address at all"));
+        model->lookUpTypedAddress();
+        settleLayout(form.get());
+        ASSERT_GT(form->scrollArea()->verticalScrollBar()->value(), 0);
         // The form as it looks with nothing in it focused.
         form->setFocus();
         const QImage plain = form->grab().toImage();
@@ -928,5 +937,6 @@ TEST_F(FormTest, EveryStopOfTheTabCycleShowsItHasTheFocus)
         EXPECT_GT(cycle.stops.size(), 5);
         EXPECT_TRUE(cycle.stops.contains(form->foot()->primaryButton()));
         EXPECT_EQ(cycle.unseen(plain), "") << "these stops look the same with the focus";
+        EXPECT_EQ(cycle.hidden(), "") << "these stops were not wholly in view";
     }
 }

@@ -454,6 +454,7 @@ TEST_F(LibraryTest, EveryStopOfTheTabCycleShowsItHasTheFocus)
         const TabCycle cycle = TabCycle::walk(&main, field);
         ASSERT_TRUE(cycle.closed);
         EXPECT_EQ(cycle.unseen(plain), "") << "these stops look the same with the focus";
+        EXPECT_EQ(cycle.hidden(), "") << "these stops were not wholly in view";
         const QList<QWidget *> &stops = cycle.stops;
         if (c.apps.size() == 2) {
             const AppRow *mail = rowOf(*view, QStringLiteral("Mail"));
