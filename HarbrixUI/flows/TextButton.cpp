@@ -1,6 +1,7 @@
 #include "HarbrixUI/flows/TextButton.h"
 
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -22,6 +23,7 @@ TextButton::TextButton(const QString &title, const QFont &font, QWidget *parent)
     , m_font(font)
 {
     AccessibleControl::installAccessibility();
+    FocusRing::watch(this);
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -47,8 +49,8 @@ void TextButton::paintEvent(QPaintEvent *)
     if (!isEnabled())
         painter.setOpacity(disabledOpacity);
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (hasFocus()) {
-        // A link shows the keyboard focus as an underline, in the accent.
+    if (FocusRing::shows(this)) {
+        // A link shows the keyboard's focus as an underline, in the accent.
         const QFontMetricsF metrics(m_font);
         const qreal baseline = (height() - metrics.height()) / 2 + metrics.ascent();
         const qreal y = std::min(baseline + metrics.underlinePos() + focusLineWidth, height() - focusLineWidth / 2);

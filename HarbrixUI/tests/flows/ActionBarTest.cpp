@@ -109,6 +109,11 @@ TEST(TextButton, TabShowsItHasTheFocus)
     QTest::keyClick(stage.root.windowHandle(), Qt::Key_Tab);
     ASSERT_FALSE(link->hasFocus());
     EXPECT_EQ(link->grab().toImage(), plain);
+
+    // A click takes the focus and shows nothing for it, as the kit's rings.
+    QTest::mouseClick(link, Qt::LeftButton);
+    ASSERT_TRUE(link->hasFocus());
+    EXPECT_EQ(link->grab().toImage(), plain);
 }
 
 TEST(ActionBar, ALongLineStaysOnOneLine)
