@@ -1,6 +1,7 @@
 #include "HarbrixUI/controls/GlassField.h"
 
 #include "HarbrixKit/text/Copy.h"
+#include "HarbrixUI/controls/MenuOpener.h"
 #include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
@@ -10,9 +11,12 @@
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/look/Tokens.h"
 
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 
 #include <cmath>
@@ -82,8 +86,17 @@ QString GlassField::text() const
 
 void GlassField::setText(const QString &text)
 {
-    if (text != m_editor->text())
-        m_editor->setText(text);
+    if (text == m_editor->text())
+        return;
+    // A wholly selected text stays so, so that typing still replaces it.
+    const bool whole = m_editor->hasSelectedText() && m_editor->selectedText() == m_editor->text();
+    m_editor->setText(text);
+    // A field nobody types in shows where its text starts: the scheme of
+    // an address, not its last characters.
+    if (!m_editor->hasFocus())
+        m_editor->home(false);
+    else if (whole)
+        m_editor->selectAll();
 }
 
 void GlassField::setLabel(const QString &label)
@@ -145,9 +158,29 @@ bool GlassField::event(QEvent *event)
 
 bool GlassField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched != m_editor)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         update();
         emit focusChanged(event->type() == QEvent::FocusIn);
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // Left for another control, the field shows its start again; left
+        // for a menu or another window, the focus comes back to it as it was.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            m_editor->home(false);
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        // The editor's own edit menu; from the menu key it starts on its
+        // first item, as the kit's other menus do.
+        const auto *asked = static_cast<QContextMenuEvent *>(event);
+        if (asked->reason() == QContextMenuEvent::Keyboard) {
+            QMenu *menu = m_editor->createStandardContextMenu();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            MenuOpener::popUp(menu, asked->globalPos(), true);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #include "HarbrixUI/controls/MenuChip.h"
 
+#include "HarbrixUI/controls/MenuOpener.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
@@ -49,6 +50,7 @@ MenuChip::MenuChip(const QString &title, const QList<Section> &sections, int sel
     , m_sections(sections)
     , m_selected(selected)
     , m_disabled(disabled ? std::move(disabled) : [](int) { return false; })
+    , m_opener(new MenuOpener(this))
 {
     AccessibleControl::installAccessibility();
     FocusRing::watch(this);
@@ -152,7 +154,17 @@ void MenuChip::open()
 {
     QMenu *menu = makeMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(mapToGlobal(QPoint(0, height())));
+    // From the keyboard the menu starts on the chosen value, as it would
+    // under the pointer on the chip.
+    QAction *chosen = nullptr;
+    int index = 0;
+    for (QAction *item : menu->actions()) {
+        if (item->isSeparator())
+            continue;
+        if (index++ == m_selected)
+            chosen = item;
+    }
+    m_opener->popUp(menu, chosen);
 }
 
 } // namespace HarbrixUI

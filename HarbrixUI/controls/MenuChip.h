@@ -11,6 +11,8 @@ class QMenu;
 
 namespace HarbrixUI {
 
+class MenuOpener;
+
 // A compact capsule that shows the current choice and opens a menu of the
 // choices in sections, the chosen one ticked. Choices are told apart by
 // their place counted across all sections.
@@ -69,6 +71,7 @@ private:
     QStringList m_labels; // every section's labels in turn
     int m_selected;
     Disabled m_disabled;
+    MenuOpener *m_opener;
 };
 
 } // namespace HarbrixUI

@@ -1,10 +1,12 @@
 #include "HarbrixUI/flows/TextButton.h"
 
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace HarbrixUI {
@@ -12,6 +14,7 @@ namespace HarbrixUI {
 namespace {
 
 constexpr qreal disabledOpacity = 0.4;
+constexpr qreal focusLineWidth = 1.5;
 
 } // namespace
 
@@ -20,6 +23,7 @@ TextButton::TextButton(const QString &title, const QFont &font, QWidget *parent)
     , m_font(font)
 {
     AccessibleControl::installAccessibility();
+    FocusRing::watch(this);
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -45,6 +49,15 @@ void TextButton::paintEvent(QPaintEvent *)
     if (!isEnabled())
         painter.setOpacity(disabledOpacity);
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (FocusRing::shows(this)) {
+        // A link shows the keyboard's focus as an underline, in the accent.
+        const QFontMetricsF metrics(m_font);
+        const qreal baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+        const qreal y = std::min(baseline + metrics.underlinePos() + focusLineWidth, height() - focusLineWidth / 2);
+        painter.setOpacity(1);
+        painter.setPen(QPen(accentOf(this).top.resolve(this), focusLineWidth));
+        painter.drawLine(QPointF(0, y), QPointF(width(), y));
+    }
 }
 
 } // namespace HarbrixUI

@@ -11,7 +11,8 @@
 namespace HarbrixUI {
 
 // A button without chrome: its title in the accent's ink, like a link, or in
-// an ink of its own, with the pointing hand over it. Disabled, it dims.
+// an ink of its own, with the pointing hand over it. Disabled, it dims; with
+// the focus from the keyboard, it is underlined in the accent.
 class TextButton final : public QAbstractButton, public AccessibleControl
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "HarbrixUI/windows/OverflowToolRow.h"
 
 #include "HarbrixKit/text/Copy.h"
+#include "HarbrixUI/controls/MenuOpener.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/MenuPalette.h"
@@ -40,16 +41,18 @@ OverflowToolRow::OverflowToolRow(const QList<Tool> &tools, const QList<Tool> &pi
     for (const Tool &tool : pinned)
         m_pinned.append(toolButton(tool, this));
     m_more->setAccessibleName(Tools::more());
-    connect(m_more, &QAbstractButton::clicked, this, [this] {
-        QMenu menu(this);
-        MenuPalette::follow(&menu);
+    auto *opener = new MenuOpener(m_more);
+    connect(m_more, &QAbstractButton::clicked, this, [this, opener] {
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        MenuPalette::follow(menu);
         for (qsizetype i = m_shown; i < m_tools.size(); ++i) {
-            QAction *action = menu.addAction(m_tools[i].title);
+            QAction *action = menu->addAction(m_tools[i].title);
             action->setEnabled(m_tools[i].enabled);
             if (m_tools[i].run)
                 connect(action, &QAction::triggered, this, m_tools[i].run);
         }
-        menu.exec(m_more->mapToGlobal(QPoint(0, m_more->height())));
+        opener->popUp(menu);
     });
     place();
 }

@@ -594,6 +594,16 @@ QString siteNamesNotice()
         "Site names and icons belong to their owners, and Tarvock isn't affiliated with them.");
 }
 
+QString privacyLine(const std::optional<QString> &otherAppsBox)
+{
+    QString line = QStringLiteral(
+        "Tarvock goes online only to look up the sites you type, for their names and icons, to show the pages "
+        "you open in it, and to fetch its block lists and site gallery from Quelmerid once a day");
+    if (otherAppsBox)
+        line += QStringLiteral(", and to list the other apps in ") + *otherAppsBox;
+    return line + QStringLiteral(". It doesn't look for updates.");
+}
+
 QString update()
 {
     return QStringLiteral("Update");
@@ -1013,6 +1023,8 @@ QStringList all()
         groupReading(),
         groupCoding(),
         groupTitle(u"ai"_s),
+        privacyLine(std::nullopt),
+        privacyLine(u"BrimCask"_s),
     };
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace SiteAppCore {
 
 // The English words of the application's own screens. Integers are written
@@ -146,6 +148,9 @@ namespace TarvockWords {
 [[nodiscard]] QString acknowledgements();
 [[nodiscard]] QString tagline();
 [[nodiscard]] QString siteNamesNotice();
+// What Tarvock fetches; `otherAppsBox` names the box whose list of the
+// maker's other apps it fetches too, when it does.
+[[nodiscard]] QString privacyLine(const std::optional<QString> &otherAppsBox);
 
 // Updating made apps
 [[nodiscard]] QString update();

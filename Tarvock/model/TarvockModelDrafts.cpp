@@ -169,7 +169,10 @@ void TarvockModel::duplicate(const MadeApp &app)
 {
     AppSpec spec = app.spec;
     spec.id = AppSpec::newID(spec.address);
+    // Links and a system-wide key can belong to one app only: the copy
+    // would claim them in vain, unseen, while the original holds them.
     spec.claimLinks = false;
+    spec.shortcut = std::nullopt;
     QSet<QString> taken;
     for (const MadeApp &each : std::as_const(m_apps))
         taken.insert(each.spec.name);

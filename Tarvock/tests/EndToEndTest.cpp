@@ -174,9 +174,14 @@ TEST(EndToEnd, TheApplicationUnderAnXServerMakesAnAppFromATypedAddress)
     EXPECT_TRUE(QTest::qWaitFor([&] { return site.asked("/") && site.asked("/icon-256.png"); }, 30000))
         << site.server.targets().join(' ').constData();
 
-    // Return on the new-app form makes the app: a sealed bundle for the typed
-    // address in the apps folder.
-    ASSERT_TRUE(x.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    // The new-app form has the keys in its Name field: a typed name replaces
+    // the site's. A click on Make App makes the app: a sealed bundle for the
+    // typed address in the apps folder.
+    ASSERT_TRUE(x.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("Tide")}));
+    ASSERT_TRUE(x.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                           QStringLiteral("^Tarvock$"), QStringLiteral("mousemove"), QStringLiteral("--window"),
+                           QStringLiteral("%1"), QStringLiteral("648"), QStringLiteral("513"), QStringLiteral("click"),
+                           QStringLiteral("1")}));
     const QString folder = home.filePath(QStringLiteral("Applications/Tarvock"));
     QString bundle;
     const bool made = QTest::qWaitFor(
@@ -189,6 +194,7 @@ TEST(EndToEnd, TheApplicationUnderAnXServerMakesAnAppFromATypedAddress)
         },
         60000);
     ASSERT_TRUE(made) << QDir(folder).entryList().join(u' ').toStdString();
+    EXPECT_EQ(QFileInfo(bundle).fileName(), QStringLiteral("Tide.app"));
     EXPECT_TRUE(checksSeal(bundle));
     QFile seed(bundle + QStringLiteral("/Contents/Resources/seed.json"));
     ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
@@ -532,9 +538,11 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     askedBeforeMake();
     EXPECT_FALSE(askedEarly) << "a keyring prompt opened before Make";
 
-    // Make. A new app offers passkeys, so the keyring may ask now, to make a
-    // keyring for the allow list's key; a person answers it.
-    desktop.keys({QStringLiteral("Return")});
+    // Make App, at the form's bottom right: the form opens with the keys in
+    // its Name field, where Return does nothing. A new app offers passkeys,
+    // so the keyring may ask now, to make a keyring for the allow list's
+    // key; a person answers it.
+    ASSERT_TRUE(desktop.click(main, {desktop.size(main).width() - 72, desktop.size(main).height() - 38}));
     int askedAtMake = 0;
     const auto answerAtMake = [&] {
         if (desktop.keyringAsks()) {
@@ -788,7 +796,9 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
     desktop.keys({QStringLiteral("Return")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return site.asked("/icon-256.png"); }, 30000));
     settle();
-    desktop.keys({QStringLiteral("Return")});
+    // Make App, at the form's bottom right (the form has the keys in its
+    // Name field, where Return does nothing).
+    ASSERT_TRUE(desktop.click(main, {desktop.size(main).width() - 72, desktop.size(main).height() - 38}));
     // Make is done once the new app has its passkey row.
     const QString made = home.filePath(QStringLiteral("Applications/Tarvock/Fernpedia.app"));
     ASSERT_TRUE(QTest::qWaitFor(

@@ -37,6 +37,10 @@ AppList::AppList(TarvockModel *model, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setSingleStep(scrollStep);
+    // Tab goes to the rows' buttons, which bring their rows into view; the
+    // list itself has nothing to show for the focus. It keeps click focus,
+    // so the rows' buttons can be chained after it.
+    setFocusPolicy(Qt::ClickFocus);
     // The backdrop shows through.
     viewport()->setAutoFillBackground(false);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
@@ -132,7 +136,6 @@ void AppList::layoutRows()
             return false;
         return (at >= first && at <= last) || (focused >= 0 && std::abs(at - focused) <= 1);
     };
-    bool changed = false;
     for (auto it = m_live.begin(); it != m_live.end();) {
         if (wanted(m_index.value(it.key(), -1))) {
             ++it;
@@ -140,7 +143,6 @@ void AppList::layoutRows()
         }
         release(it.value());
         it = m_live.erase(it);
-        changed = true;
     }
     QList<int> places;
     for (int at = first; at <= last; ++at)
@@ -148,10 +150,8 @@ void AppList::layoutRows()
     if (focused >= 0)
         places << focused - 1 << focused + 1;
     for (int at : std::as_const(places)) {
-        if (at >= 0 && at < m_apps.size() && !m_live.contains(m_apps.at(at).bundle)) {
+        if (at >= 0 && at < m_apps.size() && !m_live.contains(m_apps.at(at).bundle))
             bind(at);
-            changed = true;
-        }
     }
 
     const int width = viewport()->width();
@@ -163,7 +163,7 @@ void AppList::layoutRows()
         if (row->isHidden())
             row->show();
     }
-    if (changed)
+    if (m_tabsStale)
         orderTabs();
 }
 
@@ -187,6 +187,7 @@ void AppList::release(AppRow *row)
     delete m_arrivals.take(row);
     row->hide();
     m_spare.append(row);
+    m_tabsStale = true;
 }
 
 AppRow *AppList::bind(int index)
@@ -204,12 +205,14 @@ AppRow *AppList::bind(int index)
     if (m_arriving.remove(app.bundleId))
         m_arrivals.insert(row, arrive(row, index));
     m_live.insert(app.bundle, row);
+    m_tabsStale = true;
     emit rowBound(row);
     return row;
 }
 
 void AppList::orderTabs()
 {
+    m_tabsStale = false;
     // Qt leaves the order alone when either side takes no focus.
     QWidget *previous = this;
     for (AppRow *row : rows()) {

@@ -76,6 +76,9 @@ private:
     QSet<QString> m_landed;
     HarbrixUI::TextBlock *m_count;
     int m_rowHeight = 0;
+    // Rows were bound or released since Tab last learnt their order; the
+    // row measured first is bound before any layout.
+    bool m_tabsStale = false;
 };
 
 } // namespace Tarvock

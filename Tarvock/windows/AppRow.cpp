@@ -1,5 +1,6 @@
 #include "Tarvock/windows/AppRow.h"
 
+#include "HarbrixUI/controls/MenuOpener.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
@@ -125,8 +126,8 @@ AppRow::AppRow(TarvockModel *model, const SiteAppCore::MadeApp &app, QWidget *pa
                           static_cast<QWidget *>(m_update), static_cast<QWidget *>(m_open), static_cast<QWidget *>(m_more)})
         row->addWidget(item, 0, Qt::AlignVCenter);
 
-    connect(m_more, &QAbstractButton::clicked, this,
-            [this] { menu()->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });
+    auto *opener = new MenuOpener(m_more);
+    connect(m_more, &QAbstractButton::clicked, this, [this, opener] { opener->popUp(menu()); });
 
     connect(m_update, &QAbstractButton::clicked, this, [this] {
         if (m_state.update == Update::app)

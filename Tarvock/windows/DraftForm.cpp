@@ -1,5 +1,6 @@
 #include "Tarvock/windows/DraftForm.h"
 
+#include "HarbrixUI/controls/GlassField.h"
 #include "HarbrixUI/controls/GlassScrollBar.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
@@ -17,7 +18,9 @@
 #include "Tarvock/windows/NameAndAddress.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,6 +35,8 @@ namespace {
 constexpr int spaceAbove = 38;
 constexpr int plateColumnWidth = 176;
 constexpr int nameWidth = 160;
+// Room around a focused control for its focus ring.
+constexpr int focusRoom = 4;
 
 } // namespace
 
@@ -81,6 +86,9 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     formColumn->addWidget(m_title);
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the fields, which the area scrolls into view; the area
+    // itself has nothing to show for the focus.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     GlassScrollBar::install(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -116,6 +124,16 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     // The problem line is kept in view each time the layout places it; the
     // lines above it settle their heights over more than one pass.
     m_problem->installEventFilter(this);
+    // A control that takes the focus comes into view whole, with its ring,
+    // however it was reached: the area scrolls by itself only for Tab
+    // pressed inside it, and then only far enough for a text cursor.
+    connect(qApp, &QApplication::focusChanged, this, [this, fields](QWidget *, QWidget *now) {
+        if (!now || !fields->isAncestorOf(now))
+            return;
+        const QRect shown(now->mapTo(fields, QPoint(0, 0)), now->size());
+        m_scroll->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + focusRoom,
+                                shown.height() / 2 + focusRoom);
+    });
 
     for (auto changed : {&TarvockModel::draftChanged, &TarvockModel::editingChanged,
                          &TarvockModel::makeProblemChanged})
@@ -165,7 +183,13 @@ void DraftForm::keyPressEvent(QKeyEvent *event)
 void DraftForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    setFocus();
+    if (event->spontaneous())
+        return;
+    // However the form was opened, typing goes to the name, wholly
+    // selected so that it is replaced, as renaming is what comes first.
+    QLineEdit *name = m_nameAndAddress->nameField()->editor();
+    name->setFocus(Qt::OtherFocusReason);
+    name->selectAll();
 }
 
 } // namespace Tarvock

@@ -126,11 +126,20 @@ QString SettingsRoot::aboutText(const TarvockModel &model, qint64 blockListVersi
     return text;
 }
 
+QString SettingsRoot::privacyText(const HarbrixUI::AppContext &context)
+{
+    // The list of the maker's other apps is fetched only from a set address.
+    std::optional<QString> otherAppsBox;
+    if (context.config().boxAppsURL())
+        otherAppsBox = context.product().boxName;
+    return Words::privacyLine(otherAppsBox);
+}
+
 // The About tab takes its line when made, so a new gallery makes it again.
 void SettingsRoot::rebuildAbout()
 {
     auto *about = new HarbrixUI::AboutSettingsTab(m_context, aboutText(*m_model, PackChecks::blockListVersion()),
-                                                  std::nullopt, true, {});
+                                                  privacyText(m_context), true, {});
     about->setContentsMargins(HarbrixUI::cardShadowRoom());
     m_pages->insertWidget(1, about);
     if (m_about) {

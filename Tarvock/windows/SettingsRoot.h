@@ -40,6 +40,9 @@ public:
     // The About tab's line: the tagline, then the block-list version when
     // one is installed, then the site-names notice when a gallery is loaded.
     [[nodiscard]] static QString aboutText(const TarvockModel &model, qint64 blockListVersion);
+    // What the application fetches, in place of the kit's line for apps
+    // that only look for updates.
+    [[nodiscard]] static QString privacyText(const HarbrixUI::AppContext &context);
 
     [[nodiscard]] HarbrixUI::ChipPicker *picker() const { return m_picker; }
     [[nodiscard]] QStackedLayout *pages() const { return m_pages; }

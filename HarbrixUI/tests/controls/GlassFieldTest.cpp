@@ -172,3 +172,137 @@ TEST_F(GlassFieldTest, TheEditMenusOfFieldsTakeTheWindowsAppearance)
         menu->close();
     }
 }
+
+TEST_F(GlassFieldTest, TheEditMenuOpenedFromTheKeyboardStartsOnItsFirstItem)
+{
+    GlassField *field = make();
+    field->editor()->setFocus(Qt::TabFocusReason);
+    for (const QChar typed : QStringLiteral("example.com"))
+        QTest::keyClick(stage.root.windowHandle(), typed.toLatin1());
+    // What the window system sends for the menu key: a context menu at the text cursor.
+    const QPoint at = field->editor()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, at, field->editor()->mapToGlobal(at));
+    QApplication::sendEvent(field->editor(), &key);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *first = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (!first && !action->isSeparator() && action->isEnabled())
+            first = action;
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(menu->activeAction(), first);
+    // It is the field's own edit menu, in the window's appearance.
+    const QImage drawn = menu->grab().toImage();
+    EXPECT_LT(qGray(drawn.pixel(drawn.width() - 4, drawn.height() / 2)), 100);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_EQ(field->text(), QStringLiteral("example.com"));
+    EXPECT_TRUE(field->isFocused());
+
+    // A right click leaves the choice to the pointer.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), field->editor()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field->editor(), &click);
+    menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->activeAction(), nullptr);
+    menu->close();
+}
+
+namespace {
+
+// The text's place at the field's leading edge, as last painted.
+int shownFrom(GlassField *field)
+{
+    field->grab();
+    QLineEdit *editor = field->editor();
+    return editor->cursorPositionAt(QPoint(0, editor->height() / 2));
+}
+
+} // namespace
+
+TEST_F(GlassFieldTest, ALongTextShowsItsStartWhileTheFieldHasNoFocus)
+{
+    const QString address = QStringLiteral("http://127.0.0.1:8781/nothing-here/and-a-long-way-further/to-the-end");
+    struct Case
+    {
+        const char *name;
+        bool typed;        // typed into the window, else set
+        bool focusedAfter; // the field keeps the focus
+        bool start;        // its start shows
+    };
+    const Case cases[] = {
+        {"typed, then Tab to the next field", true, false, true},
+        {"set while another field has the focus", false, false, true},
+        {"typed, and still focused", true, true, false},
+        {"set while it has the focus", false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KitStage fresh(Appearance::light, {400, 100});
+        auto *field = fresh.place(new GlassField(QStringLiteral("Address")), QRect(10, 10, 200, 28));
+        auto *next = fresh.place(new GlassField(QStringLiteral("Name")), QRect(10, 50, 200, 28));
+        fresh.activate();
+        if (c.typed) {
+            field->editor()->setFocus(Qt::TabFocusReason);
+            for (const QChar typed : address)
+                QTest::keyClick(fresh.root.windowHandle(), typed.toLatin1());
+            ASSERT_EQ(field->text(), address);
+            if (!c.focusedAfter)
+                QTest::keyClick(fresh.root.windowHandle(), Qt::Key_Tab);
+        } else {
+            (c.focusedAfter ? field : next)->editor()->setFocus(Qt::TabFocusReason);
+            field->setText(address);
+        }
+        ASSERT_EQ(field->isFocused(), c.focusedAfter);
+        if (c.start)
+            EXPECT_EQ(shownFrom(field), 0);
+        else
+            EXPECT_GT(shownFrom(field), 0) << "the end shows, where the cursor is";
+    }
+}
+
+TEST_F(GlassFieldTest, AFieldLeftForAMenuOrAnotherWindowKeepsItsPlace)
+{
+    // The focus comes back to where it was: nothing moves meanwhile.
+    const QString address = QStringLiteral("http://127.0.0.1:8781/nothing-here/and-a-long-way-further/to-the-end");
+    GlassField *field = make();
+    field->resize(200, 28);
+    field->editor()->setFocus(Qt::TabFocusReason);
+    for (const QChar typed : address)
+        QTest::keyClick(stage.root.windowHandle(), typed.toLatin1());
+    const int shown = shownFrom(field);
+    ASSERT_GT(shown, 0);
+
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), field->editor()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field->editor(), &click);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(shownFrom(field), shown);
+    menu->close();
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(shownFrom(field), shown);
+    EXPECT_EQ(field->editor()->cursorPosition(), address.size());
+}
+
+TEST_F(GlassFieldTest, AWhollySelectedTextIsStillWhollySelectedWhenItIsReplaced)
+{
+    // The owner may change the text before the person starts typing: the
+    // typing still replaces all of it, while a cursor placed by the person
+    // selects nothing.
+    GlassField *field = make();
+    field->setText(QStringLiteral("post.example"));
+    field->editor()->setFocus(Qt::TabFocusReason);
+    field->editor()->selectAll();
+    field->setText(QStringLiteral("Post"));
+    EXPECT_EQ(field->editor()->selectedText(), QStringLiteral("Post"));
+    QTest::keyClick(stage.root.windowHandle(), 'Z');
+    EXPECT_EQ(field->text(), QStringLiteral("Z"));
+
+    field->editor()->home(false);
+    field->setText(QStringLiteral("Post Office"));
+    EXPECT_FALSE(field->editor()->hasSelectedText());
+}

@@ -2,8 +2,10 @@
 
 #include "KitStage.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -140,4 +142,34 @@ TEST(MenuChip, ItsMenuIsDarkOnADarkWindow)
     const QImage image = menu->grab().toImage();
     EXPECT_LT(qGray(image.pixel(image.width() - 4, image.height() / 2)), 100);
     EXPECT_GT(qGray(menu->palette().color(QPalette::Text).rgb()), 160);
+}
+
+TEST(MenuChip, OpenedFromTheKeyboardItsMenuStartsOnTheChosenValue)
+{
+    KitStage stage(Appearance::light, {300, 100});
+    auto *chip = stage.place(new MenuChip(QStringLiteral("Size"),
+                                          {QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")}, 1),
+                             QRect(10, 10, 120, 28));
+    const auto open = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        stage.activate();
+        chip->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(stage.root.windowHandle(), key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr; }));
+        ASSERT_NE(open()->activeAction(), nullptr);
+        EXPECT_EQ(open()->activeAction()->text(), QStringLiteral("Medium"));
+        // Down and Return choose the next value.
+        QTest::keyClick(open(), Qt::Key_Down);
+        QTest::keyClick(open(), Qt::Key_Return);
+        EXPECT_EQ(chip->selectedLabel(), QStringLiteral("Large"));
+        EXPECT_EQ(open(), nullptr);
+        chip->setSelectedIndex(1);
+    }
+
+    // A click leaves the choice to the pointer.
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open() != nullptr; }));
+    EXPECT_EQ(open()->activeAction(), nullptr);
+    open()->close();
 }

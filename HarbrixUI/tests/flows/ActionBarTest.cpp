@@ -91,6 +91,31 @@ TEST(ActionBar, ANoteIsALinkOnlyWithAnAction)
     EXPECT_EQ(opened, 1);
 }
 
+TEST(TextButton, TabShowsItHasTheFocus)
+{
+    // A link reached with Tab is underlined in the accent; left with Tab, it
+    // looks as before.
+    KitStage stage(Appearance::light, {300, 80});
+    auto *before = stage.place(new TextButton(QStringLiteral("Before"), QFont(), nullptr), QRect(10, 10, 60, 20));
+    auto *link = stage.place(new TextButton(QStringLiteral("More Options"), QFont(), nullptr),
+                             QRect(QPoint(10, 40), QSize(120, 20)));
+    link->resize(link->sizeHint());
+    stage.activate();
+    const QImage plain = link->grab().toImage();
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(stage.root.windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(link->hasFocus());
+    EXPECT_NE(link->grab().toImage(), plain);
+    QTest::keyClick(stage.root.windowHandle(), Qt::Key_Tab);
+    ASSERT_FALSE(link->hasFocus());
+    EXPECT_EQ(link->grab().toImage(), plain);
+
+    // A click takes the focus and shows nothing for it, as the kit's rings.
+    QTest::mouseClick(link, Qt::LeftButton);
+    ASSERT_TRUE(link->hasFocus());
+    EXPECT_EQ(link->grab().toImage(), plain);
+}
+
 TEST(ActionBar, ALongLineStaysOnOneLine)
 {
     KitStage stage(Appearance::light, {400, 120});

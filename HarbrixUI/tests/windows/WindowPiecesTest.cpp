@@ -11,8 +11,11 @@
 
 #include <QDebug>
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,39 @@ TEST(OverflowToolRow, MovesTheRestIntoMoreAndKeepsThePinnedTools)
     std::unique_ptr<OverflowToolRow> empty(new OverflowToolRow({}, pinned));
     empty->resize(400, 30);
     EXPECT_TRUE(empty->moreButton()->isHidden());
+}
+
+TEST(OverflowToolRow, MoreOpenedFromTheKeyboardStartsOnTheFirstToolThatWorks)
+{
+    // Only Open shows; of the tools in More the first cannot be used.
+    QList<Tool> secondOff = tools;
+    secondOff[1].enabled = false;
+    KitStage stage(Appearance::light, {400, 60});
+    const int width = int(OverflowToolRow::toolWidth(QStringLiteral("Open")) + 200);
+    auto *row = stage.place(new OverflowToolRow(secondOff, pinned), QRect(0, 0, width, 30));
+    ASSERT_EQ(row->shownCount(), 1);
+    stage.activate();
+    row->moreButton()->setFocus(Qt::TabFocusReason);
+
+    // The menu is looked at as soon as it shows, however it runs.
+    QString highlighted;
+    bool shown = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        shown = true;
+        if (menu->activeAction())
+            highlighted = menu->activeAction()->text();
+        menu->close();
+        watch.stop();
+    });
+    watch.start();
+    QTest::keyClick(stage.root.windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }));
+    EXPECT_EQ(highlighted, QStringLiteral("Reveal"));
 }
 
 TEST(StatusGlyph, CutsAMarkIntoTheCorner)

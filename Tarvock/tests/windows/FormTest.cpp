@@ -2,7 +2,9 @@
 #include "HarbrixUI/controls/DangerIconLabel.h"
 #include "HarbrixUI/controls/GlassField.h"
 #include "HarbrixUI/controls/TextBlock.h"
+#include "HarbrixKit/models/AccentPair.h"
 #include "HarbrixUI/frame/MacCalls.h"
+#include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/windows/RowTitle.h"
 #include "HarbrixUI/windows/SettingsSwitch.h"
 #include "SiteAppCore/making/Codesign.h"
@@ -14,7 +16,13 @@
 #include "Tarvock/windows/DraftFoot.h"
 #include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/DraftPlate.h"
+#include "Tarvock/windows/GalleryCell.h"
+#include "Tarvock/windows/GalleryGrid.h"
+#include "Tarvock/windows/GalleryScreen.h"
+#include "Tarvock/windows/LibraryView.h"
 #include "Tarvock/windows/MainView.h"
+#include "Tarvock/windows/OptionsView.h"
+#include "Tarvock/windows/AppRow.h"
 #include "Tarvock/windows/IconPicture.h"
 #include "Tarvock/windows/MakeProblem.h"
 #include "Tarvock/windows/NameAndAddress.h"
@@ -23,21 +31,26 @@
 #include "HarbrixKit/tests/TemporaryUserFolders.h"
 #include "MadeAppsFolder.h"
 #include "Settled.h"
+#include "TabCycle.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QDropEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPromise>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QStandardPaths>
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Tarvock;
 using namespace Tarvock::Testing;
@@ -568,7 +581,10 @@ TEST_F(FormTest, TheEditFormKeepsTheStoredNameInItsTitle)
     EXPECT_EQ(form->foot()->primaryButton()->text(), Words::saveChanges());
     EXPECT_EQ(form->note()->isVisible(), model->saveRebuilds());
 
-    QTest::keyClicks(form->nameAndAddress()->nameField()->editor(), QStringLiteral(" Box"));
+    // The name comes wholly selected: End, then the rest of the name.
+    QTest::keyClick(form->windowHandle(), Qt::Key_End);
+    for (const char typed : {' ', 'B', 'o', 'x'})
+        QTest::keyClick(form->windowHandle(), typed);
     EXPECT_EQ(model->draft()->spec.name, QStringLiteral("Mail Box"));
     EXPECT_EQ(form->nameLine()->text(), QStringLiteral("Mail Box")) << "the name under the plate follows at once";
     EXPECT_EQ(form->titleLine()->text(), Words::editTitle(QStringLiteral("Mail")));
@@ -748,4 +764,179 @@ TEST_F(FormTest, WithoutADraftTheFormShowsDefaults)
     EXPECT_FALSE(model->draft().has_value());
     EXPECT_FALSE(form->place()->hideTitleBar()->isChecked()) << "the switch shows what the model holds";
     EXPECT_EQ(form->place()->livesIn()->selectedIndex(), 0);
+}
+
+namespace {
+
+// The text's place at the field's leading edge, as last painted.
+int shownFrom(HarbrixUI::GlassField *field)
+{
+    field->grab();
+    QLineEdit *editor = field->editor();
+    return editor->cursorPositionAt(QPoint(0, editor->height() / 2));
+}
+
+} // namespace
+
+TEST_F(FormTest, ALongAddressShowsItsStartWhenItsFieldHasNoFocus)
+{
+    const QString address = QStringLiteral("http://127.0.0.1:8781/nothing-here/and/further/down/the/road");
+    place.addApp(apps, QStringLiteral("Local"), QStringLiteral("local-a1b2c3"), QStringLiteral("1"), address);
+    model->reload();
+    const auto local = std::find_if(model->apps().cbegin(), model->apps().cend(),
+                                    [](const SiteAppCore::MadeApp &app) { return app.spec.name == QStringLiteral("Local"); });
+    ASSERT_NE(local, model->apps().cend());
+    model->beginEditing(*local);
+    auto form = show<EditView>();
+    HarbrixUI::GlassField *field = form->nameAndAddress()->addressField();
+    ASSERT_TRUE(field->text().startsWith(QStringLiteral("http://")));
+    ASSERT_FALSE(field->isFocused());
+    EXPECT_EQ(shownFrom(field), 0) << "the scheme shows";
+
+    // Typed at its end, the end shows; Tab on, the start again.
+    field->editor()->setFocus(Qt::MouseFocusReason);
+    field->editor()->end(false);
+    for (const char typed : {'/', 'x'})
+        QTest::keyClick(form->windowHandle(), typed);
+    EXPECT_GT(shownFrom(field), 0);
+    QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
+    ASSERT_FALSE(field->isFocused());
+    EXPECT_EQ(shownFrom(field), 0);
+}
+
+TEST_F(FormTest, EveryWayIntoTheFormGivesTheNameFieldTheKeys)
+{
+    SiteAppCore::GalleryPack::Entry post;
+    post.id = QStringLiteral("post");
+    post.v = 1;
+    post.name = QStringLiteral("Post");
+    post.group = QStringLiteral("mail");
+    post.address = QStringLiteral("https://post.example");
+    post.show = true;
+    model->setGallery(TarvockModel::Gallery{SiteAppCore::GalleryPack{1, 1, {}, {post}}, QStringLiteral("/nowhere")});
+
+    MainView main(model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+    HarbrixUI::setMacCalls(&main, calls);
+    main.setScreenMaker(TarvockModel::Screen::gallery, [](TarvockModel *m) { return new GalleryScreen(m); });
+    main.setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *m) { return new NewAppView(m); });
+    main.setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *m) { return new EditView(m); });
+    main.setScreenMaker(TarvockModel::Screen::options, [](TarvockModel *m) { return new OptionsView(m); });
+    main.show();
+    const auto type = [&main](const QString &text) {
+        for (const QChar typed : text)
+            QTest::keyClick(main.windowHandle(), typed.toLatin1());
+    };
+    const auto press = [&main](Qt::Key key) { QTest::keyClick(main.windowHandle(), key); };
+    const auto library = [&main] { return qobject_cast<LibraryView *>(main.currentScreen()); };
+    // Tab onto the row's More and open its menu from the keyboard.
+    const auto openMenu = [&] {
+        AppRow *row = library()->rows().at(0);
+        row->openButton()->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Space);
+        return row->menu()->isVisible();
+    };
+
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> openForm;
+        TarvockModel::Screen screen;
+    };
+    const Case cases[] = {
+        {"Return in the library's field",
+         [&] {
+             library()->field()->editor()->setFocus(Qt::MouseFocusReason);
+             type(QStringLiteral("post.example"));
+             press(Qt::Key_Return);
+             return true;
+         },
+         TarvockModel::Screen::newApp},
+        {"a gallery tile",
+         [&] {
+             model->showGallery();
+             auto *gallery = qobject_cast<GalleryScreen *>(main.currentScreen());
+             if (!gallery || gallery->grid()->cells().isEmpty())
+                 return false;
+             QTest::mouseClick(gallery->grid()->cells().first(), Qt::LeftButton);
+             return true;
+         },
+         TarvockModel::Screen::newApp},
+        {"Duplicate from the row's menu",
+         [&] {
+             const bool open = openMenu();
+             press(Qt::Key_Down);
+             press(Qt::Key_Return);
+             return open;
+         },
+         TarvockModel::Screen::newApp},
+        {"Edit from the row's menu",
+         [&] {
+             const bool open = openMenu();
+             press(Qt::Key_Return);
+             return open;
+         },
+         TarvockModel::Screen::edit},
+        {"an edit request from outside",
+         [&] {
+             model->editApp(mail().bundleId);
+             return true;
+         },
+         TarvockModel::Screen::edit},
+        {"Back from More Options",
+         [&] {
+             model->duplicate(mail());
+             model->setScreen(TarvockModel::Screen::options);
+             press(Qt::Key_Escape);
+             return true;
+         },
+         TarvockModel::Screen::newApp},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        model->leaveDraft();
+        model->setScreen(TarvockModel::Screen::library);
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_NE(library(), nullptr);
+        ASSERT_TRUE(c.openForm());
+        ASSERT_EQ(model->screen(), c.screen);
+        auto *form = qobject_cast<DraftForm *>(main.currentScreen());
+        ASSERT_NE(form, nullptr);
+        QLineEdit *name = form->nameAndAddress()->nameField()->editor();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }))
+            << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+
+        // Typing replaces the name; Escape still leaves the form.
+        type(QStringLiteral("Zed"));
+        EXPECT_EQ(model->draft()->spec.name, QStringLiteral("Zed"));
+        EXPECT_EQ(form->nameLine()->text(), QStringLiteral("Zed"));
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(model->draft().has_value());
+    }
+}
+
+TEST_F(FormTest, EveryStopOfTheTabCycleShowsItHasTheFocus)
+{
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "edit form" : "new-app form");
+        std::unique_ptr<DraftForm> form = showForm(editing);
+        form->resize(MainView::contentSize());
+        // The look-up's note and the problem line make the fields outgrow
+        // their area, which shows the problem line, its lower end.
+        model->modifyDraft([](TarvockModel::Draft &draft) { draft.problem = SiteAppCore::LookupProblem::noAnswer; });
+        model->addressTyped(QStringLiteral("not an address at all"));
+        model->lookUpTypedAddress();
+        settleLayout(form.get());
+        ASSERT_GT(form->scrollArea()->verticalScrollBar()->value(), 0);
+        // The form as it looks with nothing in it focused.
+        form->setFocus();
+        const QImage plain = form->grab().toImage();
+        const TabCycle cycle = TabCycle::walk(form.get(), form->nameAndAddress()->nameField()->editor());
+        ASSERT_TRUE(cycle.closed);
+        EXPECT_GT(cycle.stops.size(), 5);
+        EXPECT_TRUE(cycle.stops.contains(form->foot()->primaryButton()));
+        EXPECT_EQ(cycle.unseen(plain), "") << "these stops look the same with the focus";
+        EXPECT_EQ(cycle.hidden(), "") << "these stops were not wholly in view";
+    }
 }

@@ -23,6 +23,7 @@
 #include "Tarvock/windows/MainView.h"
 
 #include "MadeAppsFolder.h"
+#include "TabCycle.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -35,6 +36,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Tarvock;
 using namespace Tarvock::Testing;
@@ -387,13 +390,12 @@ TEST_F(LibraryTest, TheMoreMenuOpensAndActsFromTheKeyboard)
     ASSERT_NE(mail, nullptr);
     mail->openButton()->setFocus(Qt::TabFocusReason);
 
-    // Tab goes from Open to More, Space opens the menu, the arrows and
-    // Return choose in it; all as typed into the window.
+    // Tab goes from Open to More, Space opens the menu on its first item,
+    // the arrows and Return choose in it; all as typed into the window.
     QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), mail->moreButton());
     QTest::keyClick(view.windowHandle(), Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return mail->menu()->isVisible(); }));
-    QTest::keyClick(view.windowHandle(), Qt::Key_Down);
     QTest::keyClick(view.windowHandle(), Qt::Key_Down);
     QTest::keyClick(view.windowHandle(), Qt::Key_Return);
     EXPECT_FALSE(mail->menu()->isVisible());
@@ -406,6 +408,141 @@ TEST_F(LibraryTest, TheMoreMenuOpensAndActsFromTheKeyboard)
     mail->moreButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), rowOf(view, QStringLiteral("News"))->openButton());
+}
+
+TEST_F(LibraryTest, EveryStopOfTheTabCycleShowsItHasTheFocus)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList apps; // "Old" is outdated
+        bool gallery;
+    };
+    const Case cases[] = {
+        {"a list of apps", {QStringLiteral("Mail"), QStringLiteral("News")}, true},
+        {"an outdated app and the foot's button", {QStringLiteral("Old")}, false},
+        {"an empty library with the gallery", {}, true},
+        {"an empty library", {}, false},
+    };
+    TestAnimationDriver clock;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MadeAppsFolder fresh;
+        const QString folder = fresh.path(QStringLiteral("Apps"));
+        for (const QString &name : c.apps)
+            fresh.addApp(folder, name, name.toLower(), name == QStringLiteral("Old") ? QStringLiteral("0") : QStringLiteral("1"));
+        TarvockModel model(fresh.builder(), folder, loopbackLookup(), calls, std::nullopt, fresh.defaults);
+        model.reload();
+        if (c.gallery)
+            model.setGallery(galleryOf({entry(QStringLiteral("notes"), 1), entry(QStringLiteral("talk"), 1)}));
+        MainView main(&model, HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        clock.advance(2000);
+        auto *view = qobject_cast<LibraryView *>(main.currentScreen());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return std::ranges::all_of(view->rows(), [](AppRow *row) { return !row->icon()->shown().isNull(); });
+        }));
+        // The screen as it looks with nothing in it focused.
+        view->setFocus();
+        const QImage plain = main.grab().toImage();
+
+        // Round the cycle with Tab, from the field back to it.
+        QWidget *field = view->field()->editor();
+        const TabCycle cycle = TabCycle::walk(&main, field);
+        ASSERT_TRUE(cycle.closed);
+        EXPECT_EQ(cycle.unseen(plain), "") << "these stops look the same with the focus";
+        EXPECT_EQ(cycle.hidden(), "") << "these stops were not wholly in view";
+        const QList<QWidget *> &stops = cycle.stops;
+        if (c.apps.size() == 2) {
+            const AppRow *mail = rowOf(*view, QStringLiteral("Mail"));
+            const AppRow *news = rowOf(*view, QStringLiteral("News"));
+            EXPECT_EQ(stops, (QList<QWidget *>{field, view->startButton(), mail->openButton(), mail->moreButton(),
+                                               news->openButton(), news->moreButton()}));
+        }
+        if (c.apps == QStringList{QStringLiteral("Old")}) {
+            const AppRow *old = view->rows().at(0);
+            EXPECT_EQ(stops, (QList<QWidget *>{field, old->updateButton(), old->openButton(), old->moreButton(),
+                                               view->foot()->updateAllButton()}));
+        }
+    }
+}
+
+TEST_F(LibraryTest, TheMoreMenuOpenedFromTheKeyboardStartsOnItsFirstItem)
+{
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"));
+    auto model = makeModel();
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    AppRow *mail = view.rows().at(0);
+
+    // Each key opens the menu on its first item, and Return takes it at once.
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        mail->openButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), mail->moreButton());
+        QTest::keyClick(view.windowHandle(), key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mail->menu()->isVisible(); }));
+        EXPECT_EQ(mail->menu()->activeAction(), menuItem(mail, Words::edit()));
+        QTest::keyClick(view.windowHandle(), Qt::Key_Return);
+        EXPECT_FALSE(mail->menu()->isVisible());
+        EXPECT_EQ(model->screen(), TarvockModel::Screen::edit);
+        model->leaveDraft();
+    }
+
+    // A click leaves the choice to the pointer.
+    QTest::mouseClick(mail->moreButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mail->menu()->isVisible(); }));
+    EXPECT_EQ(mail->menu()->activeAction(), nullptr);
+    mail->menu()->close();
+}
+
+TEST_F(LibraryTest, ADuplicateLeavesTheShortcutAndTheLinkClaimToTheOriginal)
+{
+    // Two apps cannot hold one system-wide key or claim the same links: the
+    // copy for another account starts without them and keeps all else.
+    SiteAppCore::AppSpec mailSpec(QStringLiteral("mail"), QStringLiteral("Mail"), QStringLiteral("https://mail.example/inbox"));
+    mailSpec.shortcut = SiteAppCore::AppSpec::GlobalKey{46, 0x0900};
+    mailSpec.claimLinks = true;
+    mailSpec.hideTitleBar = true;
+    mailSpec.css = QStringLiteral("body { margin: 0 }");
+    place.addSpec(apps, mailSpec);
+    auto model = makeModel();
+    LibraryView view(model.get());
+    view.resize(MainView::contentSize());
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    AppRow *mail = view.rows().at(0);
+    ASSERT_EQ(mail->app().spec.shortcut, mailSpec.shortcut);
+
+    // Tab to More, open it, Down to "Duplicate for Another Account", Return.
+    mail->openButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(view.windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mail->menu()->isVisible(); }));
+    QTest::keyClick(view.windowHandle(), Qt::Key_Down);
+    ASSERT_EQ(mail->menu()->activeAction(), menuItem(mail, Words::duplicate()));
+    QTest::keyClick(view.windowHandle(), Qt::Key_Return);
+
+    ASSERT_EQ(model->screen(), TarvockModel::Screen::newApp);
+    ASSERT_TRUE(model->draft().has_value());
+    const SiteAppCore::AppSpec &copy = model->draft()->spec;
+    EXPECT_EQ(copy.shortcut, std::nullopt);
+    EXPECT_FALSE(copy.claimLinks);
+    SiteAppCore::AppSpec expected = mailSpec;
+    expected.id = copy.id;
+    expected.name = QStringLiteral("Mail 2");
+    expected.shortcut = std::nullopt;
+    expected.claimLinks = false;
+    EXPECT_EQ(copy, expected);
+    EXPECT_NE(copy.id, mailSpec.id);
 }
 
 TEST_F(LibraryTest, ARowCutsALongAddressInTheMiddle)

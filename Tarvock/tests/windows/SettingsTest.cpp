@@ -1,5 +1,6 @@
 #include "HarbrixKit/config/OwnerConfig.h"
 #include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/ChipPicker.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
@@ -138,6 +139,44 @@ TEST_F(SettingsTest, TabIsKeptAndAStrangeValueMeansGeneral)
     SettingsRoot strange(context, model.get(), &idle);
     EXPECT_EQ(strange.tab(), SettingsTab::general);
     EXPECT_EQ(strange.pages()->currentWidget(), strange.generalTab());
+}
+
+// The About tab says what Tarvock fetches, not the kit's line for apps that
+// only look for updates: it looks up sites, shows pages, fetches its packs,
+// and lists the other apps only where a list address is set.
+TEST_F(SettingsTest, TheAboutTabSaysWhatTarvockFetches)
+{
+    const QString fetches = QStringLiteral(
+        "Tarvock goes online only to look up the sites you type, for their names and icons, to show the pages you "
+        "open in it, and to fetch its block lists and site gallery from Quelmerid once a day");
+    const struct
+    {
+        const char *name;
+        QVariantMap info;
+        QString line;
+    } cases[] = {
+        {"no list of other apps", {}, fetches + QStringLiteral(". It doesn't look for updates.")},
+        {"a list of other apps",
+         {{QStringLiteral("HXBoxAppsURL"), QStringLiteral("https://127.0.0.1:1/apps.json")},
+          {QStringLiteral("HXBoxName"), QStringLiteral("BrimCask")}},
+         fetches + QStringLiteral(", and to list the other apps in BrimCask. It doesn't look for updates.")},
+    };
+    const QString key = QString::fromLatin1(HarbrixUI::SettingsTabs::storageKey);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HarbrixUI::AppContext own{appId, HarbrixKit::AccentPair::tarvock(), HarbrixKit::OwnerConfig(c.info), {}, false};
+        const auto back = qScopeGuard([&own, &key] { own.defaults().setValue(key, QStringLiteral("general")); });
+        SettingsWindow window(own, model.get(), &idle);
+        HarbrixUI::setMacCalls(&window, calls);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.root()->picker()->chip(1), Qt::LeftButton);
+        ASSERT_TRUE(window.root()->aboutTab()->isVisible());
+        const QStringList texts = window.root()->aboutTab()->shownTexts();
+        EXPECT_TRUE(texts.contains(c.line)) << texts.join(u'\n').toStdString();
+        EXPECT_FALSE(texts.contains(HarbrixKit::Copy::Settings::privacy(own.product())));
+        EXPECT_FALSE(texts.join(u'\n').contains(QStringLiteral("Nothing leaves your Mac")));
+    }
 }
 
 // Each chip shows its own page, both ways, with the title and the window's
