@@ -29,7 +29,8 @@ function(tarvock_layer name)
         if(TARVOCK_SANITIZE)
             # Keeps ASan's sized-delete check for every caller but the web
             # engine; exported so that shared libraries call it too.
-            target_sources(${name}Tests PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitizer/ForeignSizedDelete.cpp)
+            target_sources(${name}Tests PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitizer/EngineCode.cpp
+                ${CMAKE_SOURCE_DIR}/scripts/sanitizer/ForeignSizedDelete.cpp)
             target_link_libraries(${name}Tests PRIVATE ${CMAKE_DL_LIBS})
             target_link_options(${name}Tests PRIVATE -Wl,--export-dynamic-symbol=_ZdlPvm)
         endif()
