@@ -36,7 +36,13 @@ function(tarvock_layer name)
         endif()
         add_dependencies(${name}Tests bundle)
         add_test(NAME ${name} COMMAND ${name}Tests)
-        set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+        if(TARVOCK_SANITIZE)
+            # The sanitizers slow every test program down, on a loaded
+            # machine the more.
+            set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+        else()
+            set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+        endif()
     endif()
 endfunction()
 
