@@ -30,14 +30,16 @@ function(tarvock_layer name)
             # Tests of the sanitizers' own setup build only here.
             target_compile_definitions(${name}Tests PRIVATE TARVOCK_SANITIZE)
             # Keeps ASan's sized-delete check for every caller but the web
-            # engine, and leaves what the engine allocates itself out of the
-            # leak check; exported so that shared libraries call them too.
+            # engine, leaves what the engine allocates itself out of the leak
+            # check, and keeps libraries loaded for the leak check at exit;
+            # exported so that shared libraries call them too.
             target_sources(${name}Tests PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitizer/EngineCode.cpp
                 ${CMAKE_SOURCE_DIR}/scripts/sanitizer/ForeignSizedDelete.cpp
-                ${CMAKE_SOURCE_DIR}/scripts/sanitizer/EngineAllocations.cpp)
+                ${CMAKE_SOURCE_DIR}/scripts/sanitizer/EngineAllocations.cpp
+                ${CMAKE_SOURCE_DIR}/scripts/sanitizer/KeptLibraries.cpp)
             target_link_libraries(${name}Tests PRIVATE ${CMAKE_DL_LIBS})
             target_link_options(${name}Tests PRIVATE -Wl,--export-dynamic-symbol=_ZdlPvm
-                -Wl,--export-dynamic-symbol=_Znwm)
+                -Wl,--export-dynamic-symbol=_Znwm -Wl,--export-dynamic-symbol=dlclose)
         endif()
         add_dependencies(${name}Tests bundle)
         add_test(NAME ${name} COMMAND ${name}Tests)
