@@ -1,5 +1,5 @@
-// Built with the sanitizers only: findings in a program of their own fail
-// it. The leak check leaves out what the web engine
+// Built with the sanitizers only: findings in a program of their own show
+// where they are and fail it. The leak check leaves out what the web engine
 // keeps, not the engine as a whole: a leak of ours in a slot the engine
 // calls still fails.
 #if defined(TARVOCK_SANITIZE)
@@ -56,6 +56,13 @@ TEST(SanitizerCheckHelper, DISABLED_LeaksInALoadFinishedSlot)
     ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 60000));
 }
 
+TEST(SanitizerCheckHelper, DISABLED_ShiftsPastTheWidth)
+{
+    volatile int width = 40;
+    volatile int shifted = 1 << width;
+    (void)shifted;
+}
+
 TEST(SanitizerCheck, ALeakInASlotTheWebEngineCallsIsReported)
 {
     const Finding finding = run(QStringLiteral("DISABLED_LeaksInALoadFinishedSlot"));
@@ -64,6 +71,17 @@ TEST(SanitizerCheck, ALeakInASlotTheWebEngineCallsIsReported)
     EXPECT_TRUE(finding.report.contains("ERROR: LeakSanitizer: detected memory leaks")) << finding.report.constData();
     const QByteArray leak = finding.block("Direct leak of 41 byte(s) in 1 object(s)");
     EXPECT_TRUE(leak.contains("SanitizerCheckTest.cpp")) << finding.report.constData();
+}
+
+TEST(SanitizerCheck, AnUndefinedBehaviourStopsTheProgramAndShowsItsStack)
+{
+    const Finding finding = run(QStringLiteral("DISABLED_ShiftsPastTheWidth"));
+    EXPECT_FALSE(finding.output.contains("[  PASSED  ]")) << finding.output.constData();
+    EXPECT_NE(finding.exitCode, 0);
+    const QByteArray error = finding.block("runtime error: shift exponent 40");
+    ASSERT_FALSE(error.isEmpty()) << finding.report.constData();
+    EXPECT_TRUE(error.contains("#0 ")) << error.constData();
+    EXPECT_TRUE(error.contains("SanitizerCheckHelper_DISABLED_ShiftsPastTheWidth_Test::TestBody()")) << error.constData();
 }
 
 #endif
