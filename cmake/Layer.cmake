@@ -27,15 +27,29 @@ function(tarvock_layer name)
             TARVOCK_TEST_BUNDLE="${TARVOCK_BUNDLE_DIR}"
             TARVOCK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
         if(TARVOCK_SANITIZE)
+            # Tests of the sanitizers' own setup build only here.
+            target_compile_definitions(${name}Tests PRIVATE TARVOCK_SANITIZE)
             # Keeps ASan's sized-delete check for every caller but the web
-            # engine; exported so that shared libraries call it too.
-            target_sources(${name}Tests PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitizer/ForeignSizedDelete.cpp)
+            # engine, leaves what the engine allocates itself out of the leak
+            # check, and keeps libraries loaded for the leak check at exit;
+            # exported so that shared libraries call them too.
+            target_sources(${name}Tests PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitizer/EngineCode.cpp
+                ${CMAKE_SOURCE_DIR}/scripts/sanitizer/ForeignSizedDelete.cpp
+                ${CMAKE_SOURCE_DIR}/scripts/sanitizer/EngineAllocations.cpp
+                ${CMAKE_SOURCE_DIR}/scripts/sanitizer/KeptLibraries.cpp)
             target_link_libraries(${name}Tests PRIVATE ${CMAKE_DL_LIBS})
-            target_link_options(${name}Tests PRIVATE -Wl,--export-dynamic-symbol=_ZdlPvm)
+            target_link_options(${name}Tests PRIVATE -Wl,--export-dynamic-symbol=_ZdlPvm
+                -Wl,--export-dynamic-symbol=_Znwm -Wl,--export-dynamic-symbol=dlclose)
         endif()
         add_dependencies(${name}Tests bundle)
         add_test(NAME ${name} COMMAND ${name}Tests)
-        set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+        if(TARVOCK_SANITIZE)
+            # The sanitizers slow every test program down, on a loaded
+            # machine the more.
+            set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+        else()
+            set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+        endif()
     endif()
 endfunction()
 

@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// Sheets of the kit gallery beyond the first, each a shown widget to render.
+// Sheets of the kit gallery beyond the first, each a shown widget to render:
+// a page, or a window its page owns. The page is deleted once drawn.
 QWidget *controlsSheet(HarbrixUI::Appearance appearance);
 QWidget *noticesSheet(HarbrixUI::Appearance appearance);
 // The settings shell in a glass window; the window is what is rendered.
@@ -21,7 +22,7 @@ QWidget *listsSheet(HarbrixUI::Appearance appearance);
 // The General and About settings tabs, plain and in the glass shell.
 QWidget *settingsTabsSheet(HarbrixUI::Appearance appearance);
 QWidget *settingsGlassTabsSheet(HarbrixUI::Appearance appearance);
-// The support report sheet; the sheet's window is what is rendered.
+// The support report sheet: the dialog is rendered, its page owns it.
 QWidget *reportSheet(HarbrixUI::Appearance appearance);
 // The permission step and the area picker's layer.
 QWidget *systemSheet(HarbrixUI::Appearance appearance);

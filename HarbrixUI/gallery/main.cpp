@@ -183,6 +183,16 @@ bool render(QWidget *widget, const QString &path)
     return image.save(path);
 }
 
+// What a sheet shows may be a window of its page, a dialog the page owns:
+// the page goes, and the dialog with it.
+QWidget *pageOf(QWidget *shown)
+{
+    QWidget *page = shown;
+    while (QWidget *parent = page->parentWidget())
+        page = parent;
+    return page;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -221,13 +231,13 @@ int main(int argc, char **argv)
     for (const auto &[make, sheetName] : sheets) {
         for (const auto &[appearance, appearanceName] : appearances) {
             const QString path = folder.filePath(sheetName + QLatin1Char('-') + appearanceName + QStringLiteral(".png"));
-            QWidget *root = make(appearance);
+            QWidget *shown = make(appearance);
             QCoreApplication::processEvents();
-            if (!render(root, path)) {
+            if (!render(shown, path)) {
                 err << "cannot write " << path << "\n";
                 return 1;
             }
-            delete root;
+            delete pageOf(shown);
         }
     }
     return 0;

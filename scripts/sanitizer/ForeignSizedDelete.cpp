@@ -5,35 +5,21 @@
 // away, and ASan has no suppression for it, only a switch for every caller
 // at once. This sized delete passes the engine's calls on unsized and every
 // other call, ours included, on to ASan's checked one.
+#include "EngineCode.h"
+
 #include <dlfcn.h>
 
 #include <cstddef>
-#include <cstring>
 #include <new>
 
-namespace {
-
-constexpr const char *foreignLibraries[] = {"libQt6WebEngineCore.so"};
-
-bool fromForeignLibrary(const void *caller)
-{
-    Dl_info info{};
-    if (dladdr(caller, &info) == 0 || !info.dli_fname)
-        return false;
-    for (const char *library : foreignLibraries) {
-        if (std::strstr(info.dli_fname, library))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
+// ASan's own unsized delete stays in place.
+#pragma GCC diagnostic ignored "-Wsized-deallocation"
 
 void operator delete(void *pointer, std::size_t size) noexcept
 {
     using SizedDelete = void (*)(void *, std::size_t) noexcept;
     static const auto checked = reinterpret_cast<SizedDelete>(dlsym(RTLD_NEXT, "_ZdlPvm"));
-    if (fromForeignLibrary(__builtin_return_address(0)))
+    if (Sanitizer::isEngineCode(__builtin_return_address(0)))
         ::operator delete(pointer);
     else
         checked(pointer, size);
