@@ -17,7 +17,7 @@
 #include "SiteAppCore/making/Codesign.h"
 
 #include "MadeAppsFolder.h"
-#include "ManagedDesktop.h"
+#include "TestDesktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -240,9 +240,10 @@ TEST_F(MainWindowTest, MenusLightTheirItemsWithTheAccent)
 // neither the window manager's maximize nor a resize request changes it.
 TEST(MainWindowOnADesktop, CannotBeMaximizedOrMadeLarger)
 {
-    ManagedDesktop desktop;
+    TestDesktop desktop;
     if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb, openbox or the X tools are not installed";
+        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    ASSERT_TRUE(desktop.startApp());
     const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
     ASSERT_FALSE(main.isEmpty()) << "no main window";
     QTest::qWait(1000);

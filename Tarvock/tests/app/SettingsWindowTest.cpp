@@ -12,7 +12,7 @@
 #include "SiteAppCore/making/Codesign.h"
 
 #include "MadeAppsFolder.h"
-#include "ManagedDesktop.h"
+#include "TestDesktop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -150,9 +150,10 @@ TEST_F(SettingsWindowTest, OneChipLooksChosenAndTheRingIsTheKeyboards)
 // the main window wherever it stands, and close with Escape and Ctrl+W.
 TEST(SettingsWindowOnADesktop, OpensOverTheMainWindowAndClosesWithItsKeys)
 {
-    ManagedDesktop desktop;
+    TestDesktop desktop;
     if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb, openbox or the X tools are not installed";
+        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    ASSERT_TRUE(desktop.startApp());
     const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
     ASSERT_FALSE(main.isEmpty()) << "no main window";
     QTest::qWait(1000);
@@ -176,9 +177,9 @@ TEST(SettingsWindowOnADesktop, OpensOverTheMainWindowAndClosesWithItsKeys)
 
         desktop.activate(settings);
         desktop.keys({close});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.shows(QStringLiteral("^(General|About)$")); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.window(QStringLiteral("^(General|About)$")).isEmpty(); }, 5000))
             << close.toStdString() << " left the settings open";
-        EXPECT_TRUE(desktop.shows(QStringLiteral("^Tarvock$")));
+        EXPECT_FALSE(desktop.window(QStringLiteral("^Tarvock$")).isEmpty());
     }
     EXPECT_TRUE(desktop.appRuns());
 }
