@@ -30,9 +30,9 @@
 #include "LoopbackServer.h"
 #include "MadeAppsFolder.h"
 #include "TestDesktop.h"
+#include "TestImages.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDirIterator>
 #include <QImage>
 #include <QJsonArray>
@@ -62,17 +62,6 @@ namespace {
 
 const QString contents = QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents");
 
-QByteArray pngIcon(int side)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(QColor(30, 120, 90));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A site with a name and icons, on this machine.
 struct Site
 {
@@ -82,8 +71,8 @@ struct Site
                          "<link rel=\"icon\" href=\"/icon-32.png\" sizes=\"32x32\">"
                          "<link rel=\"apple-touch-icon\" href=\"/icon-256.png\" sizes=\"256x256\">"
                          "</head><body>Ferns</body></html>");
-        server.file("/icon-32.png", pngIcon(32), "image/png");
-        server.file("/icon-256.png", pngIcon(256), "image/png");
+        server.file("/icon-32.png", SiteAppCore::TestImages::png(32), "image/png");
+        server.file("/icon-256.png", SiteAppCore::TestImages::png(256), "image/png");
     }
 
     [[nodiscard]] bool asked(const QByteArray &target) const { return server.targets().contains(target); }
