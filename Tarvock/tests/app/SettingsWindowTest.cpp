@@ -9,8 +9,8 @@
 #include "Tarvock/windows/SettingsWindow.h"
 
 #include "HarbrixUI/controls/ChipPicker.h"
-#include "SiteAppCore/making/Codesign.h"
 
+#include "AppTesting.h"
 #include "MadeAppsFolder.h"
 #include "TestDesktop.h"
 
@@ -32,14 +32,7 @@ class SettingsWindowTest : public ::testing::Test
 protected:
     SettingsWindowTest()
     {
-        AppDelegate::Services services;
-        services.makeModel = [this](QObject *parent) {
-            SiteAppCore::AppBuilder builder = place.builder();
-            builder.signer = std::make_shared<SiteAppCore::Codesign>();
-            return new TarvockModel(builder, apps, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt,
-                                    place.defaults, parent);
-        };
-        delegate = std::make_unique<AppDelegate>(QStringList{}, services);
+        delegate = std::make_unique<AppDelegate>(QStringList{}, sealingServices(place, apps));
         window.reset(TarvockApp::makeMainWindow(*delegate));
         window->show();
         activate(window.get());
