@@ -27,14 +27,13 @@
 #include "SiteAppCore/record/TarvockWords.h"
 
 #include "HarbrixKit/tests/FreedMemory.h"
-#include "HarbrixUI/tests/XServer.h"
 #include "LoopbackServer.h"
 #include "MadeAppsFolder.h"
+#include "TestDesktop.h"
+#include "TestImages.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDirIterator>
-#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,9 +42,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QProcess>
-#include <QRect>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -66,17 +62,6 @@ namespace {
 
 const QString contents = QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents");
 
-QByteArray pngIcon(int side)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(QColor(30, 120, 90));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A site with a name and icons, on this machine.
 struct Site
 {
@@ -86,32 +71,13 @@ struct Site
                          "<link rel=\"icon\" href=\"/icon-32.png\" sizes=\"32x32\">"
                          "<link rel=\"apple-touch-icon\" href=\"/icon-256.png\" sizes=\"256x256\">"
                          "</head><body>Ferns</body></html>");
-        server.file("/icon-32.png", pngIcon(32), "image/png");
-        server.file("/icon-256.png", pngIcon(256), "image/png");
+        server.file("/icon-32.png", SiteAppCore::TestImages::png(32), "image/png");
+        server.file("/icon-256.png", SiteAppCore::TestImages::png(256), "image/png");
     }
 
     [[nodiscard]] bool asked(const QByteArray &target) const { return server.targets().contains(target); }
 
     LoopbackServer server;
-};
-
-// The built executable, run in `environment` until the test ends.
-struct RunningTarvock
-{
-    explicit RunningTarvock(const QProcessEnvironment &environment)
-    {
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(contents + QStringLiteral("/MacOS/Tarvock"), {});
-    }
-
-    ~RunningTarvock()
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-
-    QProcess process;
 };
 
 bool checksSeal(const QString &bundle)
@@ -135,40 +101,25 @@ QAction *menuItem(AppRow *row, const QString &text)
 
 TEST(EndToEnd, TheApplicationUnderAnXServerMakesAnAppFromATypedAddress)
 {
-    XServer x;
-    if (x.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
+    TestDesktop::Options unmanaged;
+    unmanaged.windowManager = false;
+    TestDesktop desktop(unmanaged);
+    if (!desktop.ready())
+        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
     Site site;
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.display()));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // A bus of nobody's: this copy owns no name another test could hold.
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
-    environment.remove(QStringLiteral("http_proxy"));
-    environment.remove(QStringLiteral("HTTP_PROXY"));
-
-    RunningTarvock running(environment);
-    QProcess &app = running.process;
-    ASSERT_TRUE(app.waitForStarted(10000));
+    ASSERT_TRUE(desktop.startApp());
 
     // The main window comes up under the product's name; with an empty
     // library the address field has the keyboard.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return x.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                              QStringLiteral("^Tarvock$"), QStringLiteral("windowfocus"), QStringLiteral("--sync")});
+            return desktop.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("^Tarvock$"), QStringLiteral("windowfocus"), QStringLiteral("--sync")});
         },
         60000));
     const QString address = site.server.url().toString();
-    ASSERT_TRUE(x.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), address}));
-    ASSERT_TRUE(x.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(desktop.type(address));
+    ASSERT_TRUE(desktop.keys({QStringLiteral("Return")}));
 
     // The typed address reached the look-up: the site's page and its icon are fetched.
     EXPECT_TRUE(QTest::qWaitFor([&] { return site.asked("/") && site.asked("/icon-256.png"); }, 30000))
@@ -177,12 +128,9 @@ TEST(EndToEnd, TheApplicationUnderAnXServerMakesAnAppFromATypedAddress)
     // The new-app form has the keys in its Name field: a typed name replaces
     // the site's. A click on Make App makes the app: a sealed bundle for the
     // typed address in the apps folder.
-    ASSERT_TRUE(x.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("Tide")}));
-    ASSERT_TRUE(x.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                           QStringLiteral("^Tarvock$"), QStringLiteral("mousemove"), QStringLiteral("--window"),
-                           QStringLiteral("%1"), QStringLiteral("648"), QStringLiteral("513"), QStringLiteral("click"),
-                           QStringLiteral("1")}));
-    const QString folder = home.filePath(QStringLiteral("Applications/Tarvock"));
+    ASSERT_TRUE(desktop.type(QStringLiteral("Tide")));
+    ASSERT_TRUE(desktop.click(desktop.window(QStringLiteral("^Tarvock$")), {648, 513}));
+    const QString folder = desktop.home(QStringLiteral("Applications/Tarvock"));
     QString bundle;
     const bool made = QTest::qWaitFor(
         [&] {
@@ -199,192 +147,8 @@ TEST(EndToEnd, TheApplicationUnderAnXServerMakesAnAppFromATypedAddress)
     QFile seed(bundle + QStringLiteral("/Contents/Resources/seed.json"));
     ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(seed.readAll()).object().value(QStringLiteral("address")).toString(), address);
-    EXPECT_EQ(app.state(), QProcess::Running);
+    EXPECT_TRUE(desktop.appRuns());
 }
-
-// A desktop of the test's own, as a person first meets one: a virtual X
-// server with a window manager, a session bus and a keyring daemon that has
-// no keyring yet, so the first use of the keyring asks to make one. Every
-// process it started is stopped by its id when it goes.
-class Desktop
-{
-public:
-    explicit Desktop(const QString &home)
-    {
-        for (const char *tool : {"openbox", "xdotool", "wmctrl", "import"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                return;
-        }
-        if (m_x.display().isEmpty())
-            return;
-        QDir().mkpath(home + QStringLiteral("/run"));
-        QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_x.display()));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
-        environment.remove(QStringLiteral("http_proxy"));
-        environment.remove(QStringLiteral("HTTP_PROXY"));
-
-        start(m_windowManager, QStringLiteral("openbox"), {});
-        m_bus.setProcessEnvironment(environment);
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
-            return;
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(m_bus.readLine()).trimmed());
-        // No --unlock: the daemon has no keyring until someone makes one.
-        start(m_keyring, QStringLiteral("gnome-keyring-daemon"),
-              {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")});
-        m_ready = true;
-    }
-
-    ~Desktop()
-    {
-        for (QProcess *process : {&m_keyring, &m_bus, &m_windowManager}) {
-            process->terminate();
-            if (!process->waitForFinished(5000))
-                process->kill();
-        }
-    }
-
-    [[nodiscard]] bool ready() const { return m_ready; }
-
-    // What the tool prints; empty when it fails.
-    QString run(const QString &tool, const QStringList &arguments) const
-    {
-        QProcess run;
-        run.setProcessEnvironment(environment);
-        run.start(tool, arguments);
-        if (!run.waitForFinished(10000) || run.exitCode() != 0)
-            return {};
-        return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
-    }
-
-    QString xdotool(const QStringList &arguments) const { return run(QStringLiteral("xdotool"), arguments); }
-
-    // The first visible window whose title matches.
-    QString window(const QString &title) const
-    {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title})
-            .split(u'\n')
-            .value(0);
-    }
-
-    QString keyringPrompt() const
-    {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                        QStringLiteral("gcr-prompter")})
-            .split(u'\n')
-            .value(0);
-    }
-
-    // Whether the keyring's question is on the screen.
-    bool keyringAsks() const { return !keyringPrompt().isEmpty(); }
-
-    // Answers the keyring's question as a person does: a password, Tab, the
-    // same password, Return. Typing that went astray into it is cleared first.
-    bool answerKeyring(bool clearTyped) const
-    {
-        const QString password = QStringLiteral("fern fronds 42");
-        activate(keyringPrompt());
-        const QStringList clear{QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")};
-        if (clearTyped)
-            keys(clear);
-        type(password);
-        keys({QStringLiteral("Tab")});
-        if (clearTyped)
-            keys(clear);
-        type(password);
-        keys({QStringLiteral("Return")});
-        return QTest::qWaitFor([this] { return !keyringAsks(); }, 10000);
-    }
-
-    bool activate(const QString &window) const
-    {
-        return !window.isEmpty()
-            && xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}).isEmpty();
-    }
-
-    bool isActive(const QString &window) const
-    {
-        return !window.isEmpty() && xdotool({QStringLiteral("getactivewindow")}) == window;
-    }
-
-    // The window's place and size on the screen, as xdotool reports it.
-    QRect geometry(const QString &window) const
-    {
-        QHash<QString, int> values;
-        for (const QString &line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
-                                       .split(u'\n')) {
-            values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
-        }
-        if (!values.contains(QStringLiteral("WIDTH")))
-            return {};
-        return {values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")), values.value(QStringLiteral("WIDTH")),
-                values.value(QStringLiteral("HEIGHT"))};
-    }
-
-    QSize size(const QString &window) const { return geometry(window).size(); }
-
-    // Clicks at a point of the window, `count` times in a row.
-    bool click(const QString &window, QPoint at, int count = 1) const
-    {
-        return !window.isEmpty()
-            && xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
-                        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
-                        QString::number(count), QStringLiteral("--delay"), QStringLiteral("120"), QStringLiteral("1")})
-                   .isEmpty();
-    }
-
-    // A person types at their own pace.
-    void type(const QString &text) const
-    {
-        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), text});
-    }
-
-    void keys(const QStringList &keys) const { xdotool(QStringList{QStringLiteral("key")} + keys); }
-
-    // Asks the window manager to change the window's state, as a pager or a
-    // tiling shortcut does (_NET_WM_STATE).
-    void changeState(const QString &window, const QString &change) const
-    {
-        run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), window, QStringLiteral("-b"), change});
-    }
-
-    // The screen, or one window of it, as a picture.
-    QImage shot(const QString &file, const QString &window = QStringLiteral("root")) const
-    {
-        QProcess run;
-        run.setProcessEnvironment(environment);
-        run.start(QStringLiteral("import"), {QStringLiteral("-window"), window, file});
-        run.waitForFinished(20000);
-        return QImage(file);
-    }
-
-    QProcessEnvironment environment;
-
-private:
-    void start(QProcess &process, const QString &program, const QStringList &arguments)
-    {
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(program, arguments);
-        process.waitForStarted(5000);
-    }
-
-    XServer m_x;
-    QProcess m_windowManager;
-    QProcess m_bus;
-    QProcess m_keyring;
-    bool m_ready = false;
-};
 
 // Sizes in failure messages as a person reads them.
 static void PrintTo(const QSize &size, std::ostream *out)
@@ -448,11 +212,11 @@ QJsonObject passkeyRow(const QString &support, const QString &bundle)
 // the test notes it and goes on as a person would, so one run shows them all.
 TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    Desktop desktop(home.path());
+    TestDesktop::Options fresh;
+    fresh.sessionBus = true;
+    TestDesktop desktop(fresh);
     if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb, openbox, xdotool, wmctrl or ImageMagick is not installed";
+        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
     const QString screens = QDir(QStringLiteral(TARVOCK_TEST_BUNDLE "/..")).absoluteFilePath(QStringLiteral("EndToEnd-screens"));
     QDir(screens).removeRecursively();
     QDir().mkpath(screens);
@@ -469,29 +233,28 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
         settle();
         return shot(step, main);
     };
-    const QString folder = home.filePath(QStringLiteral("Applications/Tarvock"));
-    const QString support = home.filePath(QStringLiteral(".local/share"));
+    const QString folder = desktop.home(QStringLiteral("Applications/Tarvock"));
+    const QString support = desktop.home(QStringLiteral(".local/share"));
     Site site;
 
     // Starts Tarvock and waits for its window, noting a keyring question
     // that comes before the window.
-    std::optional<RunningTarvock> running;
     bool askedFirst = false;
     const auto start = [&] {
-        running.reset();
-        running.emplace(desktop.environment);
-        return running->process.waitForStarted(10000) && QTest::qWaitFor(
-                   [&] {
-                       askedFirst = askedFirst || desktop.keyringAsks();
-                       main = desktop.window(QStringLiteral("^Tarvock$"));
-                       return !main.isEmpty();
-                   },
-                   60000);
+        if (!desktop.startApp())
+            return false;
+        return QTest::qWaitFor(
+            [&] {
+                askedFirst = askedFirst || desktop.keyringAsks();
+                main = desktop.window(QStringLiteral("^Tarvock$"));
+                return !main.isEmpty();
+            },
+            60000);
     };
     // Whether Tarvock still runs after what was just done; when it ended, a
     // person starts it again and goes on.
     const auto survived = [&](const char *after) {
-        QProcess &process = running->process;
+        const QProcess &process = desktop.app();
         if (process.state() == QProcess::Running)
             return true;
         ADD_FAILURE() << "Tarvock ended after " << after << ": "
@@ -619,17 +382,17 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     // or asked for another size.
     const QSize size = desktop.size(main);
     ASSERT_TRUE(size.isValid());
-    ASSERT_TRUE(desktop.click(main, {size.width() / 2, -10}, 2));
+    ASSERT_TRUE(desktop.doubleClickTitle(main));
     settle();
     shot(QStringLiteral("13-title-bar-double-clicked"));
     EXPECT_EQ(desktop.size(main), size) << "the window grew when its title bar was double-clicked";
     if (desktop.size(main) != size)
-        desktop.click(main, {desktop.size(main).width() / 2, -10}, 2);
-    desktop.changeState(main, QStringLiteral("add,maximized_vert,maximized_horz"));
+        desktop.doubleClickTitle(main);
+    desktop.askToMaximize(main);
     settle();
     shot(QStringLiteral("14-maximize-asked"));
     EXPECT_EQ(desktop.size(main), size) << "the window grew when the window manager maximized it";
-    desktop.changeState(main, QStringLiteral("remove,maximized_vert,maximized_horz"));
+    desktop.askToMaximize(main, false);
     desktop.xdotool({QStringLiteral("windowsize"), main, QStringLiteral("900"), QStringLiteral("700")});
     settle();
     shot(QStringLiteral("15-resize-asked"));
@@ -641,9 +404,8 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     // Settings: over the main window; each chip shows its own page, both ways.
     desktop.activate(main);
     desktop.keys({QStringLiteral("ctrl+comma")});
-    QString settingsWindow;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(settingsWindow = desktop.window(QStringLiteral("^General$"))).isEmpty(); },
-                                10000));
+    QString settingsWindow = desktop.waitForWindow(QStringLiteral("^General$"), 10000);
+    ASSERT_FALSE(settingsWindow.isEmpty());
     settle();
     const QPoint mainCentre = desktop.geometry(main).center();
     const QPoint settingsCentre = desktop.geometry(settingsWindow).center();
@@ -655,14 +417,14 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     shot(QStringLiteral("16-settings-over-main"));
     const int middle = generalSize.width() / 2;
     ASSERT_TRUE(desktop.click(settingsWindow, {middle + 37, 31}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.window(QStringLiteral("^About$")).isEmpty(); }, 10000));
+    ASSERT_FALSE(desktop.waitForWindow(QStringLiteral("^About$"), 10000).isEmpty());
     settle();
     const QSize aboutSize = desktop.size(settingsWindow);
     const QImage about = shot(QStringLiteral("17-settings-about"), settingsWindow);
     EXPECT_GT(aboutSize.height(), generalSize.height()) << "the window did not follow the page";
     EXPECT_FALSE(samePage(about, general));
     ASSERT_TRUE(desktop.click(settingsWindow, {middle - 32, 31}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.window(QStringLiteral("^General$")).isEmpty(); }, 10000));
+    ASSERT_FALSE(desktop.waitForWindow(QStringLiteral("^General$"), 10000).isEmpty());
     settle();
     EXPECT_EQ(desktop.size(settingsWindow), generalSize);
     EXPECT_TRUE(samePage(shot(QStringLiteral("18-settings-general-again"), settingsWindow), general))
@@ -683,8 +445,8 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     EXPECT_TRUE(closesWith(QStringLiteral("ctrl+w"))) << "Ctrl+W did not close the settings window";
     desktop.activate(main);
     desktop.keys({QStringLiteral("ctrl+comma")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(settingsWindow = desktop.window(QStringLiteral("^General$"))).isEmpty(); },
-                                10000));
+    settingsWindow = desktop.waitForWindow(QStringLiteral("^General$"), 10000);
+    ASSERT_FALSE(settingsWindow.isEmpty());
     settle();
     shot(QStringLiteral("19-settings-again"));
     EXPECT_TRUE(closesWith(QStringLiteral("Escape"))) << "Escape did not close the settings window";
@@ -721,7 +483,7 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     shot(QStringLiteral("23-trash-question"));
     ASSERT_TRUE(desktop.click(main, {size.width() / 2 + 114, size.height() / 2 + 62}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(renamed); }, 20000));
-    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".local/share/Trash/files/Ferns at Work.app"))));
+    EXPECT_TRUE(QFileInfo::exists(desktop.home(QStringLiteral(".local/share/Trash/files/Ferns at Work.app"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return passkeyRow(support, renamed).isEmpty(); }, 10000))
         << "the trashed app kept its passkey row";
     settle();
@@ -762,12 +524,12 @@ QPoint accentButton(const QImage &window)
 // with a click on its OK.
 TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
 {
-    QTemporaryDir home;
-    QTemporaryDir nothing;
-    ASSERT_TRUE(home.isValid() && nothing.isValid());
-    Desktop desktop(home.path());
+    TestDesktop::Options nothingToOpenWith;
+    nothingToOpenWith.sessionBus = true;
+    nothingToOpenWith.launcher = false;
+    TestDesktop desktop(nothingToOpenWith);
     if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb, openbox, xdotool, wmctrl or ImageMagick is not installed";
+        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
     const QString screens =
         QDir(QStringLiteral(TARVOCK_TEST_BUNDLE "/..")).absoluteFilePath(QStringLiteral("EndToEnd-no-launcher"));
     QDir(screens).removeRecursively();
@@ -776,14 +538,9 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
     const auto settle = [] { QTest::qWait(1500); };
     Site site;
 
-    QProcessEnvironment environment = desktop.environment;
-    environment.insert(QStringLiteral("PATH"), nothing.path());
-    environment.remove(QStringLiteral("BROWSER"));
-    RunningTarvock running(environment);
-    ASSERT_TRUE(running.process.waitForStarted(10000));
-    QString main;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(main = desktop.window(QStringLiteral("^Tarvock$"))).isEmpty(); },
-                                60000));
+    ASSERT_TRUE(desktop.startApp());
+    const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
+    ASSERT_FALSE(main.isEmpty());
     const auto shot = [&](const QString &step) {
         return desktop.shot(screens + u'/' + step + QStringLiteral(".png"), main);
     };
@@ -800,12 +557,13 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
     // Name field, where Return does nothing).
     ASSERT_TRUE(desktop.click(main, {desktop.size(main).width() - 72, desktop.size(main).height() - 38}));
     // Make is done once the new app has its passkey row.
-    const QString made = home.filePath(QStringLiteral("Applications/Tarvock/Fernpedia.app"));
+    const QString made = desktop.home(QStringLiteral("Applications/Tarvock/Fernpedia.app"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            if (desktop.keyringAsks())
+            if (desktop.keyringAsks()) {
                 EXPECT_TRUE(desktop.answerKeyring(false));
-            return !passkeyRow(home.filePath(QStringLiteral(".local/share")), made).isEmpty();
+            }
+            return !passkeyRow(desktop.home(QStringLiteral(".local/share")), made).isEmpty();
         },
         60000));
     settle();
@@ -845,7 +603,7 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
         EXPECT_TRUE(accentButton(shot(QString::fromLatin1(s.step) + QStringLiteral("-ok"))).isNull())
             << "the notice stayed";
     }
-    EXPECT_EQ(running.process.state(), QProcess::Running);
+    EXPECT_TRUE(desktop.appRuns());
 }
 
 // The road of one app through the real windows: typed address, the

@@ -9,6 +9,7 @@
 #include "HarbrixUI/look/Tokens.h"
 
 #include "KitStage.h"
+#include "ShownFrom.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -207,18 +208,6 @@ TEST_F(GlassFieldTest, TheEditMenuOpenedFromTheKeyboardStartsOnItsFirstItem)
     EXPECT_EQ(menu->activeAction(), nullptr);
     menu->close();
 }
-
-namespace {
-
-// The text's place at the field's leading edge, as last painted.
-int shownFrom(GlassField *field)
-{
-    field->grab();
-    QLineEdit *editor = field->editor();
-    return editor->cursorPositionAt(QPoint(0, editor->height() / 2));
-}
-
-} // namespace
 
 TEST_F(GlassFieldTest, ALongTextShowsItsStartWhileTheFieldHasNoFocus)
 {

@@ -27,6 +27,7 @@
 #include "Tarvock/windows/DraftFoot.h"
 
 #include "HarbrixUI/tests/RecordingCalls.h"
+#include "AppTesting.h"
 #include "MadeAppsFolder.h"
 #include "QtPrinters.h"
 
@@ -59,15 +60,6 @@ namespace {
 QString id(const char *stem)
 {
     return maker + QStringLiteral(".app.") + QLatin1String(stem);
-}
-
-// A gallery of one starter site, so that New from a Site opens the gallery.
-TarvockModel::Gallery oneEntryGallery()
-{
-    using Entry = SiteAppCore::GalleryPack::Entry;
-    const Entry post{QStringLiteral("p"), 1, QStringLiteral("Post"), QStringLiteral("mail"),
-                     QStringLiteral("https://p.example"), {}, {}, {}, true, {}};
-    return TarvockModel::Gallery{SiteAppCore::GalleryPack{1, 1, {}, {post}}, QStringLiteral("/g")};
 }
 
 class AppDelegateTest : public ::testing::Test

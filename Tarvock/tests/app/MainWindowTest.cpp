@@ -14,10 +14,10 @@
 #include "HarbrixUI/controls/MenuChip.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Appearance.h"
-#include "SiteAppCore/making/Codesign.h"
 
+#include "AppTesting.h"
 #include "MadeAppsFolder.h"
-#include "ManagedDesktop.h"
+#include "TestDesktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,15 +34,6 @@ using namespace Tarvock::Testing;
 
 namespace {
 
-// A gallery of one starter site, so that the gallery screen has something to show.
-TarvockModel::Gallery oneEntryGallery()
-{
-    using Entry = SiteAppCore::GalleryPack::Entry;
-    const Entry post{QStringLiteral("p"), 1, QStringLiteral("Post"), QStringLiteral("mail"),
-                     QStringLiteral("https://p.example"), {}, {}, {}, true, {}};
-    return TarvockModel::Gallery{SiteAppCore::GalleryPack{1, 1, {}, {post}}, QStringLiteral("/g")};
-}
-
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -51,17 +42,7 @@ protected:
         place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail-a1b2c3"));
     }
 
-    AppDelegate::Services services()
-    {
-        AppDelegate::Services services;
-        services.makeModel = [this](QObject *parent) {
-            SiteAppCore::AppBuilder builder = place.builder();
-            builder.signer = std::make_shared<SiteAppCore::Codesign>();
-            return new TarvockModel(builder, apps, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt,
-                                    place.defaults, parent);
-        };
-        return services;
-    }
+    AppDelegate::Services services() const { return sealingServices(place, apps); }
 
     // The main window, shown and active, as the application opens it.
     std::unique_ptr<QMainWindow> openWindow(AppDelegate &delegate)
@@ -240,9 +221,10 @@ TEST_F(MainWindowTest, MenusLightTheirItemsWithTheAccent)
 // neither the window manager's maximize nor a resize request changes it.
 TEST(MainWindowOnADesktop, CannotBeMaximizedOrMadeLarger)
 {
-    ManagedDesktop desktop;
+    TestDesktop desktop;
     if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb, openbox or the X tools are not installed";
+        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    ASSERT_TRUE(desktop.startApp());
     const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
     ASSERT_FALSE(main.isEmpty()) << "no main window";
     QTest::qWait(1000);

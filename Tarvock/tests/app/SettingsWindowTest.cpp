@@ -9,10 +9,10 @@
 #include "Tarvock/windows/SettingsWindow.h"
 
 #include "HarbrixUI/controls/ChipPicker.h"
-#include "SiteAppCore/making/Codesign.h"
 
+#include "AppTesting.h"
 #include "MadeAppsFolder.h"
-#include "ManagedDesktop.h"
+#include "TestDesktop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,14 +32,7 @@ class SettingsWindowTest : public ::testing::Test
 protected:
     SettingsWindowTest()
     {
-        AppDelegate::Services services;
-        services.makeModel = [this](QObject *parent) {
-            SiteAppCore::AppBuilder builder = place.builder();
-            builder.signer = std::make_shared<SiteAppCore::Codesign>();
-            return new TarvockModel(builder, apps, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt,
-                                    place.defaults, parent);
-        };
-        delegate = std::make_unique<AppDelegate>(QStringList{}, services);
+        delegate = std::make_unique<AppDelegate>(QStringList{}, sealingServices(place, apps));
         window.reset(TarvockApp::makeMainWindow(*delegate));
         window->show();
         activate(window.get());
@@ -150,9 +143,10 @@ TEST_F(SettingsWindowTest, OneChipLooksChosenAndTheRingIsTheKeyboards)
 // the main window wherever it stands, and close with Escape and Ctrl+W.
 TEST(SettingsWindowOnADesktop, OpensOverTheMainWindowAndClosesWithItsKeys)
 {
-    ManagedDesktop desktop;
+    TestDesktop desktop;
     if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb, openbox or the X tools are not installed";
+        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    ASSERT_TRUE(desktop.startApp());
     const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
     ASSERT_FALSE(main.isEmpty()) << "no main window";
     QTest::qWait(1000);
@@ -176,9 +170,9 @@ TEST(SettingsWindowOnADesktop, OpensOverTheMainWindowAndClosesWithItsKeys)
 
         desktop.activate(settings);
         desktop.keys({close});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.shows(QStringLiteral("^(General|About)$")); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.window(QStringLiteral("^(General|About)$")).isEmpty(); }, 5000))
             << close.toStdString() << " left the settings open";
-        EXPECT_TRUE(desktop.shows(QStringLiteral("^Tarvock$")));
+        EXPECT_FALSE(desktop.window(QStringLiteral("^Tarvock$")).isEmpty());
     }
     EXPECT_TRUE(desktop.appRuns());
 }

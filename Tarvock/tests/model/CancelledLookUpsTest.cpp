@@ -9,9 +9,8 @@
 #include "LoopbackServer.h"
 #include "MadeAppsFolder.h"
 #include "Settled.h"
+#include "TestImages.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,17 +28,6 @@ namespace {
 QByteArray titled(const QByteArray &title)
 {
     return "<!DOCTYPE html><html><head><title>" + title + "</title></head><body>Hi</body></html>";
-}
-
-QByteArray picture()
-{
-    QImage image(64, 64, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // A model that looks sites up on a server of this machine, with one made app.
@@ -157,7 +145,7 @@ TEST(CancelledLookUps, NoneTouchesFreedMemory)
          [](Scene &t) {
              t.model->startFromGalleryEntry(t.starter("/alpha"));
              t.waitUntilSettled();
-             t.model->setOwnIcon(picture());
+             t.model->setOwnIcon(SiteAppCore::TestImages::png(64));
              t.model->useSiteIcon();
              t.waitUntilSettled();
          },

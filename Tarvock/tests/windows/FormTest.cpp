@@ -29,6 +29,7 @@
 #include "Tarvock/windows/PlateView.h"
 
 #include "HarbrixKit/tests/TemporaryUserFolders.h"
+#include "HarbrixUI/tests/ShownFrom.h"
 #include "MadeAppsFolder.h"
 #include "Settled.h"
 #include "TabCycle.h"
@@ -765,18 +766,6 @@ TEST_F(FormTest, WithoutADraftTheFormShowsDefaults)
     EXPECT_FALSE(form->place()->hideTitleBar()->isChecked()) << "the switch shows what the model holds";
     EXPECT_EQ(form->place()->livesIn()->selectedIndex(), 0);
 }
-
-namespace {
-
-// The text's place at the field's leading edge, as last painted.
-int shownFrom(HarbrixUI::GlassField *field)
-{
-    field->grab();
-    QLineEdit *editor = field->editor();
-    return editor->cursorPositionAt(QPoint(0, editor->height() / 2));
-}
-
-} // namespace
 
 TEST_F(FormTest, ALongAddressShowsItsStartWhenItsFieldHasNoFocus)
 {

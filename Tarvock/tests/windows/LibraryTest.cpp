@@ -77,6 +77,27 @@ QAction *menuItem(AppRow *row, const QString &text)
     return nullptr;
 }
 
+// The library in a window of its own at the main window's content size,
+// shown and active; whether it became active.
+bool showActive(LibraryView &view)
+{
+    view.resize(MainView::contentSize());
+    view.show();
+    view.activateWindow();
+    return QTest::qWaitForWindowActive(&view);
+}
+
+// Tab from the row's Open onto its More, then `key`, typed into the window:
+// the keyboard's way to open the row's menu.
+void openMenuFromTheKeyboard(LibraryView &view, AppRow *row, Qt::Key key)
+{
+    row->openButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), row->moreButton());
+    QTest::keyClick(view.windowHandle(), key);
+    ASSERT_TRUE(QTest::qWaitFor([row] { return row->menu()->isVisible(); }));
+}
+
 class LibraryTest : public ::testing::Test
 {
 protected:
@@ -217,10 +238,7 @@ TEST_F(LibraryTest, ARemovedAppLeavesNoRowBehindWhateverHasTheFocus)
         model.reload();
         ASSERT_EQ(model.apps().size(), 3);
         LibraryView view(&model);
-        view.resize(MainView::contentSize());
-        view.show();
-        view.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        ASSERT_TRUE(showActive(view));
         AppRow *focused = rowOf(view, c.focused);
         ASSERT_NE(focused, nullptr);
         focused->openButton()->setFocus(Qt::TabFocusReason);
@@ -382,20 +400,13 @@ TEST_F(LibraryTest, TheMoreMenuOpensAndActsFromTheKeyboard)
     place.addApp(apps, QStringLiteral("News"), QStringLiteral("news"));
     auto model = makeModel();
     LibraryView view(model.get());
-    view.resize(MainView::contentSize());
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(showActive(view));
     AppRow *mail = rowOf(view, QStringLiteral("Mail"));
     ASSERT_NE(mail, nullptr);
-    mail->openButton()->setFocus(Qt::TabFocusReason);
 
     // Tab goes from Open to More, Space opens the menu on its first item,
     // the arrows and Return choose in it; all as typed into the window.
-    QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), mail->moreButton());
-    QTest::keyClick(view.windowHandle(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mail->menu()->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(openMenuFromTheKeyboard(view, mail, Qt::Key_Space));
     QTest::keyClick(view.windowHandle(), Qt::Key_Down);
     QTest::keyClick(view.windowHandle(), Qt::Key_Return);
     EXPECT_FALSE(mail->menu()->isVisible());
@@ -475,20 +486,13 @@ TEST_F(LibraryTest, TheMoreMenuOpenedFromTheKeyboardStartsOnItsFirstItem)
     place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"));
     auto model = makeModel();
     LibraryView view(model.get());
-    view.resize(MainView::contentSize());
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(showActive(view));
     AppRow *mail = view.rows().at(0);
 
     // Each key opens the menu on its first item, and Return takes it at once.
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-        mail->openButton()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), mail->moreButton());
-        QTest::keyClick(view.windowHandle(), key);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return mail->menu()->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(openMenuFromTheKeyboard(view, mail, key));
         EXPECT_EQ(mail->menu()->activeAction(), menuItem(mail, Words::edit()));
         QTest::keyClick(view.windowHandle(), Qt::Key_Return);
         EXPECT_FALSE(mail->menu()->isVisible());
@@ -515,18 +519,12 @@ TEST_F(LibraryTest, ADuplicateLeavesTheShortcutAndTheLinkClaimToTheOriginal)
     place.addSpec(apps, mailSpec);
     auto model = makeModel();
     LibraryView view(model.get());
-    view.resize(MainView::contentSize());
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(showActive(view));
     AppRow *mail = view.rows().at(0);
     ASSERT_EQ(mail->app().spec.shortcut, mailSpec.shortcut);
 
     // Tab to More, open it, Down to "Duplicate for Another Account", Return.
-    mail->openButton()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
-    QTest::keyClick(view.windowHandle(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mail->menu()->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(openMenuFromTheKeyboard(view, mail, Qt::Key_Space));
     QTest::keyClick(view.windowHandle(), Qt::Key_Down);
     ASSERT_EQ(mail->menu()->activeAction(), menuItem(mail, Words::duplicate()));
     QTest::keyClick(view.windowHandle(), Qt::Key_Return);
@@ -811,10 +809,7 @@ TEST_F(LongLibraryTest, OnlyTheFirstRowsShownArrive)
 TEST_F(LongLibraryTest, TabWalksTheRowsInOrderAndBringsThemIntoView)
 {
     LibraryView view(model.get());
-    view.resize(MainView::contentSize());
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(showActive(view));
     view.rows().at(0)->openButton()->setFocus(Qt::TabFocusReason);
     int reached = 0;
     // Each row's Open and More, one row after another.
