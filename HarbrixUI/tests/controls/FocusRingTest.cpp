@@ -12,11 +12,13 @@
 #include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/controls/TickBox.h"
+#include "HarbrixUI/frame/GroupedForm.h"
 #include "HarbrixUI/frame/LinkButton.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/windows/NoticeCard.h"
+#include "HarbrixUI/windows/RowTitle.h"
 #include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsRow.h"
 #include "HarbrixUI/windows/SettingsSwitch.h"
@@ -299,6 +301,13 @@ INSTANTIATE_TEST_SUITE_P(
                    auto *glowSwitch = new GlowSwitch(QStringLiteral("Open links here"));
                    glowSwitch->setLabelsHidden(true);
                    return inCard(holderOf({new PillButton(QStringLiteral("Get Veerwin")), glowSwitch}), glowSwitch);
+               }},
+        InARow{"ButtonInAGroupedFormsRow",
+               [] {
+                   auto *form = new GroupedForm;
+                   auto *button = new PillButton(QStringLiteral("Check for Updates"));
+                   form->addRow(new RowTitle(QStringLiteral("Updates"), QStringLiteral("Checks once a day.")), button);
+                   return Placed{form, button};
                }}),
     [](const ::testing::TestParamInfo<InARow> &info) { return std::string(info.param.name); });
 
