@@ -14,7 +14,6 @@
 #include "HarbrixUI/controls/TickBox.h"
 #include "HarbrixUI/frame/GroupedForm.h"
 #include "HarbrixUI/frame/LinkButton.h"
-#include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/windows/NoticeCard.h"
@@ -24,6 +23,7 @@
 #include "HarbrixUI/windows/SettingsSwitch.h"
 
 #include "KitStage.h"
+#include "RingCuts.h"
 #include "TestAnimationDriver.h"
 
 #include <QAbstractButton>
@@ -235,25 +235,6 @@ Placed inCard(QWidget *trailing, QWidget *control)
     return {card, control};
 }
 
-// The sides of `control` (in the window's coordinates) where its ring does
-// not show in `image`: there the pixel in the middle of the ring's stroke,
-// 3 points out, is not of the ring's colour.
-QStringList ringCuts(const QImage &image, const QRect &control, const QColor &ring)
-{
-    const std::pair<const char *, QPoint> sides[] = {{"above", {control.center().x(), control.top() - 3}},
-                                                     {"below", {control.center().x(), control.bottom() + 3}},
-                                                     {"right", {control.right() + 3, control.center().y()}}};
-    QStringList cuts;
-    for (const auto &[side, at] : sides) {
-        const QRgb pixel = image.pixel(at);
-        const int off = std::abs(qRed(pixel) - ring.red()) + std::abs(qGreen(pixel) - ring.green())
-            + std::abs(qBlue(pixel) - ring.blue());
-        if (off > 24)
-            cuts.append(QString::fromLatin1(side));
-    }
-    return cuts;
-}
-
 class RingsInRows : public ::testing::TestWithParam<InARow>
 {
 };
@@ -275,9 +256,7 @@ TEST_P(RingsInRows, ShowWhole)
             QTest::keyClick(&stage.root, Qt::Key_Tab);
         ASSERT_TRUE(placed.control->hasFocus());
 
-        const QRect control(placed.control->mapTo(&stage.root, QPoint()), placed.control->size());
-        const QColor ring = accentOf(placed.control).top.resolve(placed.control);
-        EXPECT_EQ(ringCuts(settledRender(stage, driver), control, ring).join(u' ').toStdString(), "");
+        EXPECT_EQ(ringCuts(settledRender(stage, driver), &stage.root, placed.control).join(u' ').toStdString(), "");
     }
 }
 
