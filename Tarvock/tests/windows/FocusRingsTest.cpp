@@ -12,7 +12,9 @@
 #include "SiteAppCore/record/AppSpec.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/AppsFolderCard.h"
+#include "Tarvock/windows/ChooseIconButton.h"
 #include "Tarvock/windows/ClaimSwitch.h"
+#include "Tarvock/windows/DraftForm.h"
 #include "Tarvock/windows/LinkOptions.h"
 #include "Tarvock/windows/MainView.h"
 #include "Tarvock/windows/PasskeySwitch.h"
@@ -91,6 +93,14 @@ TEST_F(FocusRingsTest, ShowWholeWhenTabBringsTheFocus)
          [](QWidget *screen) { return static_cast<AppsFolderCard *>(screen)->chooseButton(); }},
         {"the links' claim switch", [](TarvockModel *model) { return new LinkOptions(model); },
          [](QWidget *screen) { return static_cast<LinkOptions *>(screen)->claimSwitch()->glowSwitch(); }},
+        // A new app's, with no site icon to use: the button stands alone.
+        {"Choose Icon in the form",
+         [](TarvockModel *model) {
+             model->duplicate(model->apps().at(0));
+             model->modifyDraft([](TarvockModel::Draft &draft) { draft.keepsIconOf.reset(); });
+             return new NewAppView(model);
+         },
+         [](QWidget *screen) { return static_cast<DraftForm *>(screen)->iconButtons()->chooseButton(); }},
     };
     for (const Ringed &c : cases) {
         for (const HarbrixUI::Appearance appearance : {HarbrixUI::Appearance::light, HarbrixUI::Appearance::dark}) {
