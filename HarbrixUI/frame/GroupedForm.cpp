@@ -21,14 +21,14 @@ public:
         m_rows->setSpacing(1);
     }
 
-    void add(QWidget *row)
+    // Adds a row that `inside` lays out. The padding lies inside the row,
+    // so the rings and glows of the controls at its edges have room.
+    void add(QBoxLayout *inside)
     {
         auto *padded = new QWidget(this);
-        auto *inside = new QVBoxLayout(padded);
-        // The side padding lies inside the row, so glows at its edges have room.
+        padded->setLayout(inside);
         inside->setContentsMargins(int(GroupedForm::sidePadding), int(GroupedForm::rowPadding),
                                    int(GroupedForm::sidePadding), int(GroupedForm::rowPadding));
-        inside->addWidget(row);
         m_rows->addWidget(padded);
     }
 
@@ -81,20 +81,27 @@ void GroupedForm::addSection()
 
 void GroupedForm::addRow(QWidget *row)
 {
-    if (m_sections.isEmpty())
-        addSection();
-    static_cast<FormSection *>(m_sections.last())->add(row);
+    auto *inside = new QVBoxLayout;
+    inside->addWidget(row);
+    addLine(inside);
 }
 
 void GroupedForm::addRow(QWidget *label, QWidget *control)
 {
-    auto *row = new QWidget;
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
+    // Laid out in the padded row itself: a holder of its own, without
+    // margins, would cut the control's ring.
+    auto *line = new QHBoxLayout;
     line->setSpacing(int(Space::m));
     line->addWidget(label, 1);
     line->addWidget(control, 0, Qt::AlignVCenter);
-    addRow(row);
+    addLine(line);
+}
+
+void GroupedForm::addLine(QBoxLayout *line)
+{
+    if (m_sections.isEmpty())
+        addSection();
+    static_cast<FormSection *>(m_sections.last())->add(line);
 }
 
 } // namespace HarbrixUI

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QVBoxLayout;
 
 namespace HarbrixUI {
@@ -30,6 +31,8 @@ public:
     [[nodiscard]] QList<QWidget *> sections() const { return m_sections; }
 
 private:
+    void addLine(QBoxLayout *line);
+
     QVBoxLayout *m_column;
     QList<QWidget *> m_sections;
 };

@@ -1,6 +1,7 @@
 #include "HarbrixUI/windows/RoomItem.h"
 
 #include <QBoxLayout>
+#include <QStyle>
 #include <QVariant>
 #include <QWidget>
 
@@ -66,7 +67,32 @@ void RoomItem::setGeometry(const QRect &rect)
 {
     if (isEmpty())
         return;
-    widget()->setGeometry(rect.marginsAdded(m_room));
+    widget()->setGeometry(aligned(rect).marginsAdded(m_room));
+}
+
+// The place a plain item gives its widget in `rect`: all of it, or with an
+// alignment no more than the widget's preferred size, placed as aligned.
+QRect RoomItem::aligned(const QRect &rect) const
+{
+    const Qt::Alignment align = alignment();
+    if (!(align & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)))
+        return rect;
+    QSize size = rect.size().boundedTo(maximumSize());
+    if (align & Qt::AlignHorizontal_Mask)
+        size.setWidth(std::min(size.width(), sizeHint().width()));
+    if (align & Qt::AlignVertical_Mask)
+        size.setHeight(std::min(size.height(), hasHeightForWidth() ? heightForWidth(size.width()) : sizeHint().height()));
+    QPoint at = rect.topLeft();
+    const Qt::Alignment horizontal = QStyle::visualAlignment(widget()->layoutDirection(), align);
+    if (horizontal & Qt::AlignRight)
+        at.rx() += rect.width() - size.width();
+    else if (!(horizontal & Qt::AlignLeft))
+        at.rx() += (rect.width() - size.width()) / 2;
+    if (align & Qt::AlignBottom)
+        at.ry() += rect.height() - size.height();
+    else if (!(align & Qt::AlignTop))
+        at.ry() += (rect.height() - size.height()) / 2;
+    return {at, size};
 }
 
 void addWithRoom(QBoxLayout *layout, QWidget *widget, const QMargins &room)

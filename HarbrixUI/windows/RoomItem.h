@@ -13,7 +13,9 @@ namespace HarbrixUI {
 // what it holds stays where it would be, and the glows and shadows that its
 // children draw around themselves near its edges are not cut off by it. The
 // room lies over the layout's spacing and margins, so leave that much there.
-// Laid out with room again, a widget keeps only the new room.
+// Laid out with room again, a widget keeps only the new room. Aligned (see
+// QLayout::setAlignment), it takes the place a plain item would and reaches
+// beyond that.
 class RoomItem final : public QWidgetItem
 {
 public:
@@ -28,6 +30,7 @@ public:
 
 private:
     [[nodiscard]] QSize less(QSize size) const;
+    [[nodiscard]] QRect aligned(const QRect &rect) const;
 
     QMargins m_room;
 };

@@ -9,7 +9,9 @@ namespace HarbrixUI {
 class RowTitle;
 
 // One settings row: a title with an optional detail line at the leading
-// side and any control at the trailing edge, centred against the text.
+// side and any control at the trailing edge, centred against the text. A
+// plain widget holding a few controls there keeps the row's spacing and
+// padding as its own margins, where their focus rings and glows show.
 class SettingsRow final : public QWidget
 {
     Q_OBJECT

@@ -3,6 +3,8 @@
 #include "HarbrixUI/controls/GlowSwitch.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/RoomItem.h"
+#include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsRow.h"
 #include "SiteAppCore/links/ClaimStatus.h"
 #include "SiteAppCore/record/AppSpec.h"
@@ -69,7 +71,10 @@ void ClaimSwitch::build(const Shown &shown)
     controls->addWidget(m_switch, 0, Qt::AlignVCenter);
 
     m_row = new HarbrixUI::SettingsRow(shown.title, shown.note, trailing);
-    layout()->addWidget(m_row);
+    // The row reaches into the glow room its card leaves beside this one, so
+    // the switch's ring and glow at its trailing edge are not cut.
+    const int room = int(HarbrixUI::SettingsCard::glowRoom);
+    HarbrixUI::addWithRoom(static_cast<QBoxLayout *>(layout()), m_row, QMargins(room, 0, room, 0));
 }
 
 } // namespace Tarvock

@@ -76,8 +76,14 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     plateColumn->setSpacing(int(Space::m));
     plateColumn->addWidget(m_plate, 0, Qt::AlignHCenter);
     plateColumn->addWidget(m_nameLine, 0, Qt::AlignHCenter);
-    plateColumn->addWidget(m_iconButtons, 0, Qt::AlignHCenter);
-    row->addWidget(plateSide, 0, Qt::AlignTop);
+    // The icon's buttons, last in the plate's side, and that side reach
+    // into the room around them, so the ring of the button at their edges
+    // shows whole.
+    const QMargins ringRoom(focusRoom, focusRoom, focusRoom, focusRoom);
+    addWithRoom(plateColumn, m_iconButtons, ringRoom);
+    plateColumn->setAlignment(m_iconButtons, Qt::AlignHCenter);
+    addWithRoom(row, plateSide, QMargins(0, 0, 0, focusRoom));
+    row->setAlignment(plateSide, Qt::AlignTop);
 
     // Only the fields scroll when the notes and the problem line outgrow
     // the window; the plate, the title and the footer stay in place.

@@ -1,6 +1,8 @@
 #include "Tarvock/windows/PasskeySwitch.h"
 
+#include "HarbrixUI/windows/RoomItem.h"
 #include "HarbrixUI/windows/RowTitle.h"
+#include "HarbrixUI/windows/SettingsCard.h"
 #include "HarbrixUI/windows/SettingsSwitch.h"
 #include "Platform/LaunchAgent.h"
 #include "SiteAppCore/record/TarvockWords.h"
@@ -19,7 +21,10 @@ PasskeySwitch::PasskeySwitch(const std::optional<bool> &offer, bool isPrivate, b
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_row);
+    // The row reaches into the glow room its card leaves beside this one, so
+    // the switch's glow at its trailing edge is not cut.
+    const int room = int(HarbrixUI::SettingsCard::glowRoom);
+    HarbrixUI::addWithRoom(column, m_row, QMargins(room, 0, room, 0));
     connect(m_row, &QAbstractButton::clicked, this, &PasskeySwitch::turned);
     setState(offer, isPrivate);
 }

@@ -10,18 +10,25 @@
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/RowIconButton.h"
 #include "HarbrixUI/controls/SymbolButton.h"
+#include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/controls/TickBox.h"
+#include "HarbrixUI/frame/GroupedForm.h"
 #include "HarbrixUI/frame/LinkButton.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/windows/NoticeCard.h"
+#include "HarbrixUI/windows/RowTitle.h"
+#include "HarbrixUI/windows/SettingsCard.h"
+#include "HarbrixUI/windows/SettingsRow.h"
 #include "HarbrixUI/windows/SettingsSwitch.h"
 
 #include "KitStage.h"
+#include "RingCuts.h"
 #include "TestAnimationDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -189,6 +196,99 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, ' ');
         return name;
     });
+
+// A settings screen and the control on it whose ring is looked at.
+struct Placed
+{
+    QWidget *screen;
+    QWidget *control;
+};
+
+struct InARow
+{
+    const char *name;
+    std::function<Placed()> make;
+};
+
+void PrintTo(const InARow &inARow, std::ostream *out)
+{
+    *out << inARow.name;
+}
+
+// A holder of controls as the application builds one for a row's trailing
+// side: a plain widget whose layout has no margins.
+QWidget *holderOf(std::initializer_list<QWidget *> controls)
+{
+    auto *holder = new QWidget;
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(int(Space::m));
+    for (QWidget *control : controls)
+        line->addWidget(control, 0, Qt::AlignVCenter);
+    return holder;
+}
+
+Placed inCard(QWidget *trailing, QWidget *control)
+{
+    auto *card = new SettingsCard(std::nullopt);
+    card->addRow(new SettingsRow(QStringLiteral("Apps go in"), QStringLiteral("Where the apps are made."), trailing));
+    return {card, control};
+}
+
+class RingsInRows : public ::testing::TestWithParam<InARow>
+{
+};
+
+// A control at the trailing edge of a settings row, on its own or held with
+// others, draws its ring whole when Tab brings it the focus.
+TEST_P(RingsInRows, ShowWhole)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        TestAnimationDriver driver;
+        KitStage stage(appearance, {480, 200});
+        const Placed placed = GetParam().make();
+        stage.place(placed.screen, QRect(20, 20, 440, placed.screen->heightForWidth(440)));
+        stage.activate();
+        if (QWidget *handed = QApplication::focusWidget())
+            handed->clearFocus();
+        for (int tab = 0; tab < 4 && !placed.control->hasFocus(); ++tab)
+            QTest::keyClick(&stage.root, Qt::Key_Tab);
+        ASSERT_TRUE(placed.control->hasFocus());
+
+        EXPECT_EQ(ringCuts(settledRender(stage, driver), &stage.root, placed.control).join(u' ').toStdString(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, RingsInRows,
+    ::testing::Values(
+        InARow{"ButtonInACardsRow",
+               [] {
+                   auto *button = new PillButton(QStringLiteral("Choose Folder"));
+                   return inCard(button, button);
+               }},
+        InARow{"ButtonHeldInACardsRow",
+               [] {
+                   auto *button = new PillButton(QStringLiteral("Choose Folder"));
+                   return inCard(holderOf({new TextBlock(QStringLiteral("Apps"), Font::body13(), Ink::secondary()),
+                                           button}),
+                                 button);
+               }},
+        InARow{"SwitchHeldInACardsRow",
+               [] {
+                   auto *glowSwitch = new GlowSwitch(QStringLiteral("Open links here"));
+                   glowSwitch->setLabelsHidden(true);
+                   return inCard(holderOf({new PillButton(QStringLiteral("Get Veerwin")), glowSwitch}), glowSwitch);
+               }},
+        InARow{"ButtonInAGroupedFormsRow",
+               [] {
+                   auto *form = new GroupedForm;
+                   auto *button = new PillButton(QStringLiteral("Check for Updates"));
+                   form->addRow(new RowTitle(QStringLiteral("Updates"), QStringLiteral("Checks once a day.")), button);
+                   return Placed{form, button};
+               }}),
+    [](const ::testing::TestParamInfo<InARow> &info) { return std::string(info.param.name); });
 
 // Settings' tabs: clicking About after the window gave General the focus
 // leaves one chip looking chosen, About, and no ring on General.

@@ -63,3 +63,34 @@ TEST(RoomItem, LaidOutWithRoomAgainAWidgetKeepsOneRoom)
         EXPECT_EQ(kept->contentsMargins(), QMargins(16, 14, 18, 22)) << build;
     }
 }
+
+TEST(RoomItem, AnAlignedWidgetWithRoomKeepsThePlaceOfAPlainOne)
+{
+    // A holder centred in a row taller than it, as a settings row centres
+    // the controls at its trailing edge; laid out plainly and with room.
+    QRect holders[2];
+    QRect buttons[2];
+    for (const bool room : {false, true}) {
+        KitStage stage;
+        auto *frame = stage.place(new QWidget, QRect(0, 0, 320, 61));
+        auto *row = new QHBoxLayout(frame);
+        row->setContentsMargins(12, 12, 12, 12);
+        row->addStretch();
+        auto *holder = new QWidget;
+        auto *line = new QHBoxLayout(holder);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *button = new PillButton(QStringLiteral("Choose Folder"));
+        line->addWidget(button);
+        if (room)
+            addWithRoom(row, holder, QMargins(12, 12, 12, 12));
+        else
+            row->addWidget(holder);
+        row->setAlignment(holder, Qt::AlignVCenter);
+        QCoreApplication::processEvents();
+        row->activate();
+        holders[room] = row->itemAt(1)->geometry();
+        buttons[room] = QRect(button->mapTo(frame, QPoint()), button->size());
+    }
+    EXPECT_EQ(holders[0], holders[1]);
+    EXPECT_EQ(buttons[0], buttons[1]);
+}
