@@ -12,6 +12,7 @@
 #include "HarbrixUI/motion/Transition.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -31,6 +32,13 @@ QFont chipFont(bool selected)
     QFont font = Font::button12();
     font.setWeight(selected ? QFont::DemiBold : QFont::Medium);
     return font;
+}
+
+// Return and Enter, with no modifier but the keypad's.
+bool isReturn(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 QRectF lerp(const QRectF &from, const QRectF &to, qreal amount)
@@ -74,6 +82,28 @@ public:
     }
 
 protected:
+    // Return chooses the focused chip as Space does; the key is the chip's,
+    // ahead of the window's shortcuts and its primary button.
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && isReturn(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        return QAbstractButton::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (isReturn(event)) {
+            // Held down, the key chooses once.
+            if (!event->isAutoRepeat())
+                click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+
     bool hitButton(const QPoint &pos) const override
     {
         return Shapes::capsule(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));

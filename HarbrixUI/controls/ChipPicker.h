@@ -13,7 +13,8 @@ class Transition;
 
 // One choice out of a short list: a capsule row of text chips in which the
 // chosen chip is lit with the accent; the light glides to a newly chosen
-// chip. Options are told apart by their place in the list.
+// chip. Options are told apart by their place in the list. Space, Return
+// and Enter choose the focused chip.
 class ChipPicker final : public QWidget, public AccessibleControl
 {
     Q_OBJECT

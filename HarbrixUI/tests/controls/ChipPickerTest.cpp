@@ -1,5 +1,6 @@
 #include "HarbrixUI/controls/ChipPicker.h"
 
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/motion/Motion.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
@@ -8,6 +9,8 @@
 #include "TestAnimationDriver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -110,5 +113,81 @@ TEST(ChipPicker, ReadsAsATitledGroupOfChipsWithTheChosenOneSelected)
         EXPECT_EQ(chip->state().selected, index == 1) << index;
     }
 }
+
+struct ChoosingKey
+{
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const ChoosingKey &key, std::ostream *out)
+{
+    *out << key.name;
+}
+
+class ChipKeys : public ::testing::TestWithParam<ChoosingKey>
+{
+};
+
+// Counts the presses of a key that reach a widget: those its children left.
+class PressesLeft final : public QObject
+{
+public:
+    PressesLeft(QWidget *widget, Qt::Key key)
+        : QObject(widget)
+        , m_key(key)
+    {
+        widget->installEventFilter(this);
+    }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == m_key)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Qt::Key m_key;
+};
+
+// A focused chip is chosen by Return and Enter as by Space, every chip of the
+// row. The key stops there: neither a window's claim on Return (its primary
+// button) nor a form around the row, which presses its primary button with
+// the Return its controls leave, gets it.
+TEST_P(ChipKeys, ChooseTheFocusedChip)
+{
+    KitStage stage;
+    auto *picker = new ChipPicker(QStringLiteral("Where"), options);
+    stage.place(picker, QRect(QPoint(10, 10), picker->sizeHint()));
+    int pressedPrimary = 0;
+    new KeyClaim(picker, KeyClaim::Rank::window, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                 [&pressedPrimary] { ++pressedPrimary; });
+    const PressesLeft *form = new PressesLeft(&stage.root, GetParam().key);
+    stage.activate();
+    picker->setSelectedIndex(0);
+    QSignalSpy chosen(picker, &ChipPicker::chosen);
+
+    for (const int index : {1, 2, 0, 0}) {
+        picker->chip(index)->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), picker->chip(index));
+        QTest::keyClick(stage.root.windowHandle(), GetParam().key, GetParam().modifiers);
+        EXPECT_EQ(picker->selectedIndex(), index);
+        ASSERT_FALSE(chosen.isEmpty()) << "chip " << index;
+        EXPECT_EQ(chosen.takeLast().at(0).toInt(), index);
+    }
+    EXPECT_EQ(pressedPrimary, 0) << "the window's claim took the key from the chip";
+    EXPECT_EQ(form->count, 0) << "the chip left the key to the form around it";
+}
+
+INSTANTIATE_TEST_SUITE_P(ChipPicker, ChipKeys,
+                         ::testing::Values(ChoosingKey{"Space", Qt::Key_Space, Qt::NoModifier},
+                                           ChoosingKey{"Return", Qt::Key_Return, Qt::NoModifier},
+                                           ChoosingKey{"Enter", Qt::Key_Enter, Qt::KeypadModifier}),
+                         [](const ::testing::TestParamInfo<ChoosingKey> &info) { return std::string(info.param.name); });
 
 } // namespace
