@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
@@ -163,14 +164,33 @@ public:
     [[nodiscard]] QRect geometry(const QString &window) const
     {
         const QString text = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).value_or(QString());
-        const auto value = [&text](const QString &name) {
-            return text.section(name + QStringLiteral(":"), 1).section(u'\n', 0, 0).trimmed().toInt();
-        };
-        return {value(QStringLiteral("Absolute upper-left X")), value(QStringLiteral("Absolute upper-left Y")),
-                value(QStringLiteral("Width")), value(QStringLiteral("Height"))};
+        return {number(text, QStringLiteral("Absolute upper-left X")), number(text, QStringLiteral("Absolute upper-left Y")),
+                number(text, QStringLiteral("Width")), number(text, QStringLiteral("Height"))};
     }
 
     [[nodiscard]] QSize size(const QString &window) const { return geometry(window).size(); }
+
+    // The frame the window manager draws around the window's content, as it
+    // tells it (_NET_FRAME_EXTENTS); none when it tells nothing.
+    [[nodiscard]] std::optional<QMargins> frame(const QString &window) const
+    {
+        const QStringList extents =
+            run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")})
+                .value_or(QString())
+                .section(u'=', 1)
+                .split(u',');
+        if (extents.size() != 4)
+            return std::nullopt;
+        return QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(), extents[1].trimmed().toInt(),
+                        extents[3].trimmed().toInt());
+    }
+
+    // The screen's size.
+    [[nodiscard]] QSize screen() const
+    {
+        const QString text = run(QStringLiteral("xwininfo"), {QStringLiteral("-root")}).value_or(QString());
+        return {number(text, QStringLiteral("Width")), number(text, QStringLiteral("Height"))};
+    }
 
     // Clicks at a point of the window, `count` times in a row; whether the
     // clicks were made.
@@ -250,6 +270,12 @@ private:
         return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
     }
 
+    // The number xwininfo prints after `name`.
+    static int number(const QString &text, const QString &name)
+    {
+        return text.section(name + QStringLiteral(":"), 1).section(u'\n', 0, 0).trimmed().toInt();
+    }
+
     QString firstWindow(const QStringList &search) const
     {
         return run(QStringLiteral("xdotool"), QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + search)
@@ -261,15 +287,7 @@ private:
     QString keyringPrompt() const { return firstWindow({QStringLiteral("--class"), QStringLiteral("gcr-prompter")}); }
 
     // The height of the frame above the content: the title bar.
-    int frameTop(const QString &window) const
-    {
-        const QStringList extents =
-            run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")})
-                .value_or(QString())
-                .section(u'=', 1)
-                .split(u',');
-        return extents.size() == 4 ? extents[2].trimmed().toInt() : 20;
-    }
+    int frameTop(const QString &window) const { return frame(window).value_or(QMargins(0, 20, 0, 0)).top(); }
 
     static bool start(QProcess &process, const QString &program, const QStringList &arguments,
                       const QProcessEnvironment &environment)

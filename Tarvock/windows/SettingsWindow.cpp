@@ -6,6 +6,7 @@
 #include "HarbrixUI/frame/AppContext.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Backdrop.h"
+#include "HarbrixUI/windows/KeepOnScreen.h"
 #include "Tarvock/windows/SettingsRoot.h"
 
 #include <QVBoxLayout>
@@ -30,6 +31,8 @@ SettingsWindow::SettingsWindow(const HarbrixUI::AppContext &context, TarvockMode
     column->addWidget(m_root);
     connect(m_root->picker(), &HarbrixUI::ChipPicker::selectedIndexChanged, this, &SettingsWindow::followTab);
     followTab();
+    // It grows with a taller tab, and moves up rather than past the screen's foot.
+    HarbrixUI::keepOnScreen(this);
     // Escape puts the settings away, as it does a desktop's settings window.
     new HarbrixUI::KeyClaim(this, HarbrixUI::KeyClaim::Rank::window, {QKeySequence(Qt::Key_Escape)}, [this] { close(); });
 }

@@ -13,7 +13,8 @@ class TarvockModel;
 class Updater;
 
 // The settings window: the application's settings on the kit's backdrop,
-// sized to the tab on show and titled by it. Escape closes it.
+// sized to the tab on show and titled by it, wholly on the screen whatever
+// its size. Escape closes it.
 class SettingsWindow final : public QWidget
 {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The settings window as a person meets it: opened from the menu's keys,
 // closed with the Window menu's Ctrl+W or with Escape, its tab chips under
-// mouse and keyboard, and, on a desktop with a window manager, opening over
-// the main window.
+// mouse and keyboard, wholly on the screen wherever the main window stands,
+// and, on a desktop with a window manager, opening over the main window.
 #include "Tarvock/app/AppDelegate.h"
 #include "Tarvock/app/TarvockApp.h"
 #include "Tarvock/model/TarvockModel.h"
@@ -16,11 +16,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace Tarvock;
 using namespace Tarvock::Testing;
@@ -139,6 +142,76 @@ TEST_F(SettingsWindowTest, OneChipLooksChosenAndTheRingIsTheKeyboards)
     EXPECT_EQ(pickerPicture(settings), clickedAfterTab) << "the keyboard's ring stayed after the click";
 }
 
+// Wherever the main window stands, the settings open wholly on the screen's
+// free area and stay there as a tab of another height is chosen, also when
+// they open on the tallest tab.
+TEST_F(SettingsWindowTest, StayOnTheScreenWhenOpenedLowAndAsTheirTabsChange)
+{
+    const QRect room = window->screen()->availableGeometry();
+    const auto onScreen = [&room](const QWidget *settings, const char *when) {
+        // The window's layout gives it its tab's size on the next turn of the loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(room.contains(settings->frameGeometry()))
+            << when << ": " << settings->frameGeometry().top() << " to " << settings->frameGeometry().bottom()
+            << " on a screen from " << room.top() << " to " << room.bottom();
+    };
+    struct Place
+    {
+        const char *name;
+        QPoint mainWindowAt;
+    };
+    const QSize mainSize = window->frameGeometry().size();
+    const Place places[] = {
+        {"low", {room.left() + 40, room.bottom() + 1 - mainSize.height()}},
+        {"centred", room.center() - QPoint(mainSize.width() / 2, mainSize.height() / 2)},
+        {"low and right", room.bottomRight() + QPoint(1, 1) - QPoint(mainSize.width(), mainSize.height())},
+    };
+    for (const Place &place : places) {
+        SCOPED_TRACE(place.name);
+        window->move(place.mainWindowAt);
+        for (const HarbrixUI::SettingsTab first : {HarbrixUI::SettingsTab::general, HarbrixUI::SettingsTab::about}) {
+            QPointer<SettingsWindow> settings = openSettings();
+            ASSERT_FALSE(settings.isNull());
+            if (settings->root()->tab() != first) {
+                // Chosen, then opened again: the settings open on the tab chosen last.
+                QTest::mouseClick(settings->root()->picker()->chip(first == HarbrixUI::SettingsTab::about ? 1 : 0),
+                                  Qt::LeftButton);
+                settings->close();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return settings.isNull(); }, 2000));
+                settings = openSettings();
+                ASSERT_FALSE(settings.isNull());
+                ASSERT_EQ(settings->root()->tab(), first);
+            }
+            onScreen(settings, "opened");
+            HarbrixUI::ChipPicker *picker = settings->root()->picker();
+            for (const int chip : {1, 0, 1}) {
+                QTest::mouseClick(picker->chip(chip), Qt::LeftButton);
+                onScreen(settings, chip == 1 ? "About chosen" : "General chosen");
+            }
+            settings->close();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return settings.isNull(); }, 2000));
+        }
+    }
+}
+
+// Return on a focused tab chip chooses that tab, as Space does.
+TEST_F(SettingsWindowTest, ReturnOnAFocusedChipChoosesItsTab)
+{
+    QPointer<SettingsWindow> settings = openSettings();
+    ASSERT_FALSE(settings.isNull());
+    settings->root()->setTab(HarbrixUI::SettingsTab::general);
+    HarbrixUI::ChipPicker *picker = settings->root()->picker();
+    for (const int chip : {1, 0}) {
+        for (int tab = 0; tab < 20 && QApplication::focusWidget() != picker->chip(chip); ++tab)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), picker->chip(chip)) << "Tab never reached chip " << chip;
+        press(Qt::Key_Return);
+        EXPECT_EQ(settings->root()->tab(), chip == 1 ? HarbrixUI::SettingsTab::about : HarbrixUI::SettingsTab::general);
+        EXPECT_TRUE(settings->isVisible());
+    }
+}
+
 // On a desktop with a window manager, the settings open over the middle of
 // the main window wherever it stands, and close with Escape and Ctrl+W.
 TEST(SettingsWindowOnADesktop, OpensOverTheMainWindowAndClosesWithItsKeys)
@@ -174,5 +247,63 @@ TEST(SettingsWindowOnADesktop, OpensOverTheMainWindowAndClosesWithItsKeys)
             << close.toStdString() << " left the settings open";
         EXPECT_FALSE(desktop.window(QStringLiteral("^Tarvock$")).isEmpty());
     }
+    EXPECT_TRUE(desktop.appRuns());
+}
+
+// On a desktop with a window manager, the main window moved low on the
+// screen: the settings open wholly on the screen, frame and all, and stay
+// there when About, a taller tab, is chosen with the keys. Each step's screen
+// is kept.
+TEST(SettingsWindowOnADesktop, StayWhollyOnTheScreenWhenOpenedLowAndAboutIsChosen)
+{
+    TestDesktop desktop;
+    if (!desktop.ready())
+        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    const QString screens =
+        QDir(QStringLiteral(TARVOCK_TEST_BUNDLE "/..")).absoluteFilePath(QStringLiteral("SettingsOnScreen-screens"));
+    QDir(screens).removeRecursively();
+    QDir().mkpath(screens);
+    std::printf("Screens of each step: %s\n", qPrintable(screens));
+    const auto shot = [&](const QString &step) { desktop.shot(screens + u'/' + step + QStringLiteral(".png")); };
+    const QRect screen(QPoint(0, 0), desktop.screen());
+    ASSERT_FALSE(screen.isEmpty());
+    const auto outer = [&desktop](const QString &window) {
+        return desktop.geometry(window).marginsAdded(desktop.frame(window).value_or(QMargins()));
+    };
+
+    ASSERT_TRUE(desktop.startApp());
+    const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
+    ASSERT_FALSE(main.isEmpty()) << "no main window";
+    QTest::qWait(1000);
+    // The main window's foot a little above the screen's.
+    const QRect mainFrame = outer(main);
+    const int low = screen.bottom() - 8 - mainFrame.height() + (desktop.geometry(main).top() - mainFrame.top());
+    desktop.xdotool({QStringLiteral("windowmove"), main, QStringLiteral("200"), QString::number(low)});
+    QTest::qWait(800);
+    shot(QStringLiteral("01-main-window-low"));
+    ASSERT_GT(outer(main).bottom(), screen.bottom() - 40) << "the main window did not move low";
+
+    desktop.activate(main);
+    desktop.keys({QStringLiteral("ctrl+comma")});
+    const QString settings = desktop.waitForWindow(QStringLiteral("^General$"), 10000);
+    ASSERT_FALSE(settings.isEmpty()) << "Ctrl+, opened no settings on General";
+    QTest::qWait(800);
+    shot(QStringLiteral("02-settings-opened"));
+    EXPECT_TRUE(screen.contains(outer(settings)))
+        << "opened from " << outer(settings).top() << " to " << outer(settings).bottom() << " on a screen "
+        << screen.height() << " high";
+
+    // Tab from General to About, a pause, Return.
+    desktop.activate(settings);
+    desktop.keys({QStringLiteral("Tab")});
+    QTest::qWait(500);
+    desktop.keys({QStringLiteral("Return")});
+    const QString about = desktop.waitForWindow(QStringLiteral("^About$"), 5000);
+    ASSERT_FALSE(about.isEmpty()) << "Tab and Return did not choose About";
+    QTest::qWait(800);
+    shot(QStringLiteral("03-about-chosen"));
+    EXPECT_TRUE(screen.contains(outer(about)))
+        << "About spans " << outer(about).top() << " to " << outer(about).bottom() << " on a screen "
+        << screen.height() << " high";
     EXPECT_TRUE(desktop.appRuns());
 }
