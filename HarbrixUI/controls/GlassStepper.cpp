@@ -27,6 +27,7 @@ namespace {
 
 constexpr qreal symbolSide = 10;
 constexpr qreal disabledCircleOpacity = 0.4;
+constexpr qreal focusRingWidth = 1.5;
 
 } // namespace
 
@@ -170,9 +171,8 @@ void GlassStepper::paintEvent(QPaintEvent *)
     const QRectF capsule(rect());
     painter.fillPath(Shapes::capsule(capsule), Surface::control().resolve(appearance));
     if (isRinged()) {
-        QColor ring = accentOf(this).top.resolve(appearance);
-        ring.setAlphaF(0.7f);
-        Shapes::strokeCapsule(painter, capsule, ring, 1);
+        // The ring stands out in the accent, as the kit's fields' rings do.
+        Shapes::strokeCapsule(painter, capsule, accentOf(this).top.resolve(appearance), focusRingWidth);
     } else {
         Shapes::strokeCapsule(painter, capsule, Surface::controlStroke().resolve(appearance), 1);
     }

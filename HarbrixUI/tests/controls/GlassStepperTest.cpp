@@ -1,5 +1,6 @@
 #include "HarbrixUI/controls/GlassStepper.h"
 
+#include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/motion/ReduceMotion.h"
 
 #include "KitStage.h"
@@ -13,6 +14,8 @@
 #include <QAccessibleValueInterface>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace HarbrixUI;
 
@@ -189,6 +192,55 @@ TEST_F(GlassStepperTest, DigitsRollUnlessMotionIsReduced)
     zoom->stepUp();
     EXPECT_FALSE(zoom->isRolling());
     EXPECT_EQ(zoom->shownText(), QStringLiteral("120%"));
+}
+
+// How many pixels around `widget` in the stage's picture are of the accent.
+int accentPixelsAround(KitStage &stage, const QWidget *widget)
+{
+    const QColor accent = accentOf(widget).top.resolve(widget);
+    const QImage picture = stage.render();
+    const QRect area = QRect(widget->mapTo(&stage.root, QPoint()), widget->size()).adjusted(-4, -4, 4, 4);
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - accent.red()) + std::abs(pixel.green() - accent.green())
+                    + std::abs(pixel.blue() - accent.blue())
+                <= 24)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// The number field of a typed stepper shows that it has the focus with a ring
+// in the accent around the stepper, as a text field does: when the window
+// hands it the focus, for Tab and after a click; without the focus, none.
+TEST(GlassStepperFocus, TheTypedEntryShowsItsFocusWithARingInTheAccent)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        KitStage stage(appearance, {300, 100});
+        auto *stepper = new GlassStepper(QStringLiteral("Width"), 1200, 360, 4000, 10, true);
+        stage.place(stepper, QRect(QPoint(24, 24), stepper->sizeHint()));
+        QLineEdit *field = stepper->numberField();
+        stage.activate();
+        ASSERT_TRUE(field->hasFocus());
+        const int ring = stepper->width();
+        EXPECT_GT(accentPixelsAround(stage, stepper), ring) << "no ring for the focus the window handed out";
+
+        field->clearFocus();
+        EXPECT_LT(accentPixelsAround(stage, stepper), 4) << "a ring without the focus";
+
+        QTest::keyClick(&stage.root, Qt::Key_Tab);
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_GT(accentPixelsAround(stage, stepper), ring) << "no ring for Tab";
+
+        field->clearFocus();
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_GT(accentPixelsAround(stage, stepper), ring) << "no ring after a click";
+    }
 }
 
 } // namespace
