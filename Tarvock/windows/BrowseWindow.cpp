@@ -1,5 +1,10 @@
 #include "Tarvock/windows/BrowseWindow.h"
 
+#include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/MenuPalette.h"
+#include "HarbrixUI/look/Shapes.h"
+#include "HarbrixUI/look/Tokens.h"
 #include "SiteAppCore/record/SiteAddress.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "SiteAppCore/webcontent/ShellWords.h"
@@ -10,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -102,6 +108,24 @@ bool isPersonsInput(const QEvent *event)
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
+// The address bar: a ring in the accent while it has the focus, as the kit's
+// text fields show it.
+class AddressField final : public QLineEdit
+{
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (!hasFocus())
+            return;
+        constexpr qreal ringWidth = 2;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        HarbrixUI::Shapes::strokeRounded(painter, QRectF(rect()), HarbrixUI::Radius::chip,
+                                         HarbrixUI::accentOf(this).top.resolve(this), ringWidth);
+    }
+};
+
 QString escaped(QString text)
 {
     return text.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;"));
@@ -113,6 +137,9 @@ BrowseWindow::BrowseWindow(const QUrl &url, HarbrixUI::MacCalls calls)
     : m_calls(std::move(calls))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The whole window carries the application's accent: its menus light
+    // their items with it, and the address bar rings with it.
+    HarbrixUI::setAccent(this, HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
     // No storage name: an off-the-record profile, in memory and this window's own.
     m_profile = new QWebEngineProfile(this);
     m_page = new BrowsePage(m_profile, [this](const QUrl &outside) {
@@ -131,7 +158,7 @@ BrowseWindow::BrowseWindow(const QUrl &url, HarbrixUI::MacCalls calls)
     m_view->installEventFilter(this);
     for (QObject *child : m_view->children())
         child->installEventFilter(this);
-    m_address = new QLineEdit;
+    m_address = new AddressField;
 
     resize(1100, 760);
     setMinimumSize(480, 320);
@@ -144,6 +171,11 @@ BrowseWindow::BrowseWindow(const QUrl &url, HarbrixUI::MacCalls calls)
     m_address->setMaximumWidth(640);
     m_address->installEventFilter(this);
     connect(m_address, &QLineEdit::returnPressed, this, &BrowseWindow::go);
+    // The menus made for a right click: the address bar's, the page's and
+    // the tool bar's.
+    HarbrixUI::MenuPalette::followMenusOf(m_address);
+    HarbrixUI::MenuPalette::followMenusOf(m_view);
+    HarbrixUI::MenuPalette::followMenusOf(this);
     buildToolbar();
 
     const auto key = [this](const QKeySequence &keys, std::function<void()> effect) {

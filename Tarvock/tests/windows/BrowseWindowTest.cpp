@@ -5,7 +5,12 @@
 #include "HarbrixUI/tests/RecordingCalls.h"
 #include "HarbrixUI/tests/XServer.h"
 
+#include "HarbrixKit/models/AccentPair.h"
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Appearance.h"
+
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTest>
@@ -13,6 +18,9 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 
 using Tarvock::BrowseWindow;
 using SiteAppCore::LoopbackServer;
@@ -228,6 +236,103 @@ TEST_F(Browse, NewWindowsCascadeFromTheLastOpenOne)
     ASSERT_EQ(BrowseWindow::openWindows(), QList<BrowseWindow *>{first});
     BrowseWindow *third = open(server.url());
     EXPECT_EQ(third->frameGeometry().topLeft() - first->frameGeometry().topLeft(), QPoint(22, 22));
+}
+
+// How far two colours are apart, summed over the three channels.
+int apartFrom(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// How many pixels of the picture are of `colour`, near enough.
+int pixelsOf(const QImage &picture, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (apartFrom(picture.pixelColor(x, y), colour) <= 24)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// The address bar shows that it has the focus with a ring in the
+// application's accent, when the keyboard brought the focus and after a
+// click, in the light and the dark appearance; without the focus it has none.
+TEST_F(Browse, TheAddressBarShowsItsFocusInTheAccent)
+{
+    server.page("/", "<p>home</p>");
+    BrowseWindow *window = open(server.url());
+    ASSERT_TRUE(loaded(*window, server.url()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QLineEdit *field = window->addressField();
+    const HarbrixUI::Accent accent(HarbrixKit::AccentPair::tarvock());
+    for (const HarbrixUI::Appearance appearance : {HarbrixUI::Appearance::light, HarbrixUI::Appearance::dark}) {
+        SCOPED_TRACE(appearance == HarbrixUI::Appearance::dark ? "dark" : "light");
+        HarbrixUI::setAppearance(window, appearance);
+        const QColor ring = accent.top.resolve(appearance);
+        window->view()->setFocus(Qt::OtherFocusReason);
+        ASSERT_FALSE(field->hasFocus());
+        EXPECT_LT(pixelsOf(field->grab().toImage(), ring), 8) << "a ring without the focus";
+
+        QTest::keyClick(window->windowHandle(), Qt::Key_L, Qt::ControlModifier);
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_GT(pixelsOf(field->grab().toImage(), ring), field->width()) << "no ring in the accent for Ctrl+L";
+
+        window->view()->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_GT(pixelsOf(field->grab().toImage(), ring), field->width()) << "no ring in the accent after a click";
+    }
+}
+
+// The window's menus light the item under the pointer with the
+// application's accent, in the light and the dark appearance: the address
+// bar's edit menu and the tool bar's menu, each made as the window makes it
+// for a right click.
+TEST_F(Browse, MenusLightTheirItemsWithTheAccent)
+{
+    server.page("/", "<p>home</p>");
+    BrowseWindow *window = open(server.url());
+    ASSERT_TRUE(loaded(*window, server.url()));
+    window->addressField()->setFocus();
+    struct Shown
+    {
+        const char *name;
+        std::unique_ptr<QMenu> menu;
+    };
+    Shown shown[] = {{"address bar", std::unique_ptr<QMenu>(window->addressField()->createStandardContextMenu())},
+                     {"tool bar", std::unique_ptr<QMenu>(window->createPopupMenu())}};
+
+    const HarbrixUI::Accent accent(HarbrixKit::AccentPair::tarvock());
+    for (const HarbrixUI::Appearance appearance : {HarbrixUI::Appearance::light, HarbrixUI::Appearance::dark}) {
+        HarbrixUI::setAppearance(window, appearance);
+        const QColor lit = accent.top.resolve(appearance);
+        for (const Shown &each : shown) {
+            SCOPED_TRACE(each.name);
+            ASSERT_NE(each.menu, nullptr);
+            QAction *item = nullptr;
+            for (QAction *action : each.menu->actions()) {
+                if (!action->isSeparator() && action->isEnabled() && !action->text().isEmpty()) {
+                    item = action;
+                    break;
+                }
+            }
+            ASSERT_NE(item, nullptr);
+            each.menu->ensurePolished();
+            each.menu->adjustSize();
+            each.menu->setActiveAction(item);
+            EXPECT_EQ(each.menu->palette().color(QPalette::Highlight), lit);
+            const QImage drawn = each.menu->grab().toImage();
+            const QRect place = each.menu->actionGeometry(item);
+            const QColor pixel = drawn.pixelColor(place.left() + 6, place.center().y());
+            EXPECT_LE(apartFrom(pixel, lit), 24) << (appearance == HarbrixUI::Appearance::dark ? "dark: " : "light: ")
+                                                 << pixel.name().toStdString() << " for " << lit.name().toStdString();
+            each.menu->setActiveAction(nullptr);
+        }
+    }
 }
 
 } // namespace
