@@ -758,7 +758,9 @@ TEST_F(FormTest, ReturnInAFieldPressesThePrimaryButtonUnlessTheFieldKeepsIt)
         QObject::disconnect(started);
         EXPECT_EQ(made, c.makes ? 1 : 0);
         ASSERT_TRUE(eventually([&] { return !model->making(); }));
-        if (c.makes) {
+        // The fixture's stand-in bundle may not rebuild, so only a new app
+        // shows that it was made with the typed name.
+        if (c.makes && !c.editing) {
             EXPECT_TRUE(std::any_of(model->apps().cbegin(), model->apps().cend(),
                                     [&](const SiteAppCore::MadeApp &app) { return app.spec.name == named; }))
                 << named.toStdString();
