@@ -51,7 +51,6 @@ public:
     // For a field whose Return does something of its own (a look-up): the
     // key then stops at the field, ahead of the window's default button.
     void setKeepsReturn(bool keeps) { m_keepsReturn = keeps; }
-    [[nodiscard]] bool keepsReturn() const { return m_keepsReturn; }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
