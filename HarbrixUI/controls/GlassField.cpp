@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -32,6 +33,12 @@ QFont monospaced(const QFont &font)
     fixed.setStyleHint(QFont::TypeWriter);
     fixed.setFixedPitch(true);
     return fixed;
+}
+
+bool isReturn(const QEvent *event)
+{
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace
@@ -171,6 +178,11 @@ bool GlassField::eventFilter(QObject *watched, QEvent *event)
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             m_editor->home(false);
     }
+    if (event->type() == QEvent::ShortcutOverride && m_keepsReturn && isReturn(event)) {
+        // Asked for, so that no key of the window takes it from the field.
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ContextMenu) {
         // The editor's own edit menu; from the menu key it starts on its
         // first item, as the kit's other menus do.
@@ -183,6 +195,15 @@ bool GlassField::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void GlassField::keyPressEvent(QKeyEvent *event)
+{
+    // The editor hands Return on once it has emitted returnPressed.
+    if (m_keepsReturn && isReturn(event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void GlassField::updateLook()

@@ -11,8 +11,9 @@ class SymbolButton;
 // The kit's single-line text field: a rounded glass frame around the
 // platform's own line editor, with an optional leading symbol, a clear
 // button while there is text, and a ring in the accent while it has focus.
-// Return submits. A secure field masks its text and never hands it to
-// anything but its owner.
+// Return submits; unless the field keeps it, Return then goes on to the
+// window, whose default button it presses. A secure field masks its text and
+// never hands it to anything but its owner.
 class GlassField final : public QWidget
 {
     Q_OBJECT
@@ -47,6 +48,10 @@ public:
     [[nodiscard]] SymbolButton *clearButton() const { return m_clear; }
     [[nodiscard]] bool isFocused() const;
 
+    // For a field whose Return does something of its own (a look-up): the
+    // key then stops at the field, ahead of the window's default button.
+    void setKeepsReturn(bool keeps) { m_keepsReturn = keeps; }
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -60,6 +65,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void updateLook();
@@ -69,6 +75,7 @@ private:
     Kind m_kind;
     QLineEdit *m_editor;
     SymbolButton *m_clear;
+    bool m_keepsReturn = false;
 };
 
 } // namespace HarbrixUI

@@ -8,11 +8,17 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
+#include <QClipboard>
 #include <QHash>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QSet>
 #include <QShortcut>
+#include <QTextEdit>
 
 namespace HarbrixUI::StandardMenus {
 
@@ -43,11 +49,172 @@ QKeySequence control(int key, Qt::KeyboardModifiers also = Qt::NoModifier)
     return QKeySequence(QKeyCombination(Qt::ControlModifier | also, Qt::Key(key)));
 }
 
-bool answers(QObject *object, const QByteArray &signature)
+// The focused widget or the first parent, or helper object of one, that
+// has `method`, a slot without arguments; none when none has.
+QObject *responder(const char *method)
 {
-    return object->metaObject()->indexOfMethod(signature.constData()) >= 0
-        && QMetaObject::invokeMethod(object, signature.left(signature.indexOf('(')).constData());
+    const QByteArray signature = QByteArray(method) + "()";
+    const auto answers = [&signature](const QObject *object) {
+        return object->metaObject()->indexOfMethod(signature.constData()) >= 0;
+    };
+    for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (answers(widget))
+            return widget;
+        for (QObject *child : widget->children()) {
+            if (!child->isWidgetType() && answers(child))
+                return child;
+        }
+    }
+    return nullptr;
 }
+
+enum class Command { undo, redo, cut, copy, paste, selectAll };
+
+// The slot that carries out `command`.
+const char *methodOf(Command command)
+{
+    switch (command) {
+    case Command::undo:
+        return "undo";
+    case Command::redo:
+        return "redo";
+    case Command::cut:
+        return "cut";
+    case Command::copy:
+        return "copy";
+    case Command::paste:
+        return "paste";
+    case Command::selectAll:
+        return "selectAll";
+    }
+    return "";
+}
+
+bool clipboardHasText()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+bool lineCan(const QLineEdit &line, Command command, bool pasteable)
+{
+    // A masked field gives its text to nobody.
+    const bool shown = line.echoMode() == QLineEdit::Normal;
+    const bool writable = !line.isReadOnly();
+    switch (command) {
+    case Command::undo:
+        return writable && line.isUndoAvailable();
+    case Command::redo:
+        return writable && line.isRedoAvailable();
+    case Command::cut:
+        return writable && shown && line.hasSelectedText();
+    case Command::copy:
+        return shown && line.hasSelectedText();
+    case Command::paste:
+        return writable && pasteable;
+    case Command::selectAll:
+        return !line.text().isEmpty();
+    }
+    return false;
+}
+
+// For QPlainTextEdit and QTextEdit alike.
+template<typename Editor>
+bool textCan(const Editor &editor, Command command, bool pasteable)
+{
+    const bool writable = !editor.isReadOnly();
+    const bool selected = editor.textCursor().hasSelection();
+    switch (command) {
+    case Command::undo:
+        return writable && editor.document()->isUndoAvailable();
+    case Command::redo:
+        return writable && editor.document()->isRedoAvailable();
+    case Command::cut:
+        return writable && selected;
+    case Command::copy:
+        return selected;
+    case Command::paste:
+        return writable && pasteable;
+    case Command::selectAll:
+        return !editor.document()->isEmpty();
+    }
+    return false;
+}
+
+// A text editor tells what it can do now; any other widget or helper that
+// answers a command is taken at its word. `pasteable`: the clipboard holds text.
+bool focusCan(Command command, bool pasteable)
+{
+    QObject *target = responder(methodOf(command));
+    if (const auto *line = qobject_cast<QLineEdit *>(target))
+        return lineCan(*line, command, pasteable);
+    if (const auto *plain = qobject_cast<QPlainTextEdit *>(target))
+        return textCan(*plain, command, pasteable);
+    if (const auto *rich = qobject_cast<QTextEdit *>(target))
+        return textCan(*rich, command, pasteable);
+    return target != nullptr;
+}
+
+// Keeps the Edit menu's editing items enabled only while the focused widget
+// can act on them, following the focus, the focused editor's text and
+// selection, and the clipboard.
+class EditItems final : public QObject
+{
+public:
+    using Item = std::pair<QAction *, Command>;
+
+    EditItems(QMenu *menu, QList<Item> items)
+        : QObject(menu)
+        , m_items(std::move(items))
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { watch(now); });
+        // Read once per change: asking the desktop's clipboard may wait on
+        // another program, too long to do on every key typed.
+        connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+            m_pasteable = clipboardHasText();
+            follow();
+        });
+        connect(menu, &QMenu::aboutToShow, this, &EditItems::follow);
+        watch(QApplication::focusWidget());
+    }
+
+private:
+    void watch(QWidget *focus)
+    {
+        for (const QMetaObject::Connection &connection : std::as_const(m_watching))
+            disconnect(connection);
+        m_watching.clear();
+        if (auto *line = qobject_cast<QLineEdit *>(focus)) {
+            m_watching = {connect(line, &QLineEdit::textChanged, this, &EditItems::follow),
+                          connect(line, &QLineEdit::selectionChanged, this, &EditItems::follow)};
+        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
+            m_watching = watchText(plain);
+        } else if (auto *rich = qobject_cast<QTextEdit *>(focus)) {
+            m_watching = watchText(rich);
+        }
+        follow();
+    }
+
+    template<typename Editor>
+    QList<QMetaObject::Connection> watchText(Editor *editor)
+    {
+        return {connect(editor, &Editor::undoAvailable, this, &EditItems::follow),
+                connect(editor, &Editor::redoAvailable, this, &EditItems::follow),
+                connect(editor, &Editor::copyAvailable, this, &EditItems::follow),
+                connect(editor, &Editor::textChanged, this, &EditItems::follow),
+                connect(editor, &Editor::selectionChanged, this, &EditItems::follow)};
+    }
+
+    void follow()
+    {
+        for (const auto &[action, command] : std::as_const(m_items))
+            action->setEnabled(focusCan(command, m_pasteable));
+    }
+
+    QList<Item> m_items;
+    QList<QMetaObject::Connection> m_watching;
+    bool m_pasteable = clipboardHasText();
+};
 
 // Set on a menu whose letter markLetters() chose, so that a later call may
 // choose again.
@@ -123,16 +290,8 @@ void postFind()
 
 bool sendToFocus(const char *method)
 {
-    const QByteArray signature = QByteArray(method) + "()";
-    for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
-        if (answers(widget, signature))
-            return true;
-        for (QObject *child : widget->children()) {
-            if (!child->isWidgetType() && answers(child, signature))
-                return true;
-        }
-    }
-    return false;
+    QObject *target = responder(method);
+    return target && QMetaObject::invokeMethod(target, method);
 }
 
 QMenuBar *build(const QString &name, std::function<void()> settings, std::function<void()> help, QWidget *parent)
@@ -145,14 +304,17 @@ QMenuBar *build(const QString &name, std::function<void()> settings, std::functi
     everywhere(item(app, Menus::quit(name), control(Qt::Key_Q), quit))->setMenuRole(QAction::QuitRole);
 
     QMenu *edit = bar->addMenu(Menus::edit());
-    const auto send = [](const char *method) { return [method] { sendToFocus(method); }; };
-    item(edit, Menus::undo(), control(Qt::Key_Z), send("undo"));
-    item(edit, Menus::redo(), control(Qt::Key_Z, Qt::ShiftModifier), send("redo"));
+    const auto editing = [edit](const QString &title, const QKeySequence &keys, Command command) {
+        return EditItems::Item{item(edit, title, keys, [command] { sendToFocus(methodOf(command)); }), command};
+    };
+    QList<EditItems::Item> editItems{editing(Menus::undo(), control(Qt::Key_Z), Command::undo),
+                                     editing(Menus::redo(), control(Qt::Key_Z, Qt::ShiftModifier), Command::redo)};
     edit->addSeparator();
-    item(edit, Menus::cut(), control(Qt::Key_X), send("cut"));
-    item(edit, Menus::copy(), control(Qt::Key_C), send("copy"));
-    item(edit, Menus::paste(), control(Qt::Key_V), send("paste"));
-    item(edit, Menus::selectAll(), control(Qt::Key_A), send("selectAll"));
+    editItems += {editing(Menus::cut(), control(Qt::Key_X), Command::cut),
+                  editing(Menus::copy(), control(Qt::Key_C), Command::copy),
+                  editing(Menus::paste(), control(Qt::Key_V), Command::paste),
+                  editing(Menus::selectAll(), control(Qt::Key_A), Command::selectAll)};
+    new EditItems(edit, editItems);
     edit->addSeparator();
     item(edit, Menus::find(), control(Qt::Key_F), postFind);
 

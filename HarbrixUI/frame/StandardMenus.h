@@ -16,8 +16,11 @@ class QWidget;
 // Settings…, Quit, Minimize, Close and Help work in every window of the
 // application, as a desktop's menu bar serves them all. Editing items
 // go to the focused widget or the nearest parent that answers them (undo(),
-// cut(), selectAll() and so on), as a responder chain would; Find posts the
-// kit's find request for the active window.
+// cut(), selectAll() and so on), as a responder chain would, and are enabled
+// only while it can act on them: a text editor by its undo history,
+// selection, text, the clipboard and whether it may be changed, any other
+// by answering at all. Find posts the kit's find request for the active
+// window.
 namespace HarbrixUI::StandardMenus {
 
 // A new menu bar; the caller installs it. `help` empty leaves Help out.

@@ -180,8 +180,6 @@ bool DraftForm::eventFilter(QObject *watched, QEvent *event)
 
 void DraftForm::keyPressEvent(QKeyEvent *event)
 {
-    // The text fields keep Return for themselves: the address field looks
-    // the site up, the name field does nothing.
     if (!pressFormKey(*event, m_foot->cancelButton(), m_foot->primaryButton()))
         QWidget::keyPressEvent(event);
 }

@@ -21,8 +21,8 @@ class TarvockModel;
 // The layout the new-app and edit forms share: the draft's plate, name and
 // icon buttons on the left; the title, name and address, place rows, a note
 // and the problem line on the right; the footer along the bottom. It opens
-// with the keys in the name. Escape cancels; Return, outside the text
-// fields, presses the primary button.
+// with the keys in the name. Escape cancels; Return presses the primary
+// button, except in the address field, where it looks the site up.
 class DraftForm : public QWidget
 {
     Q_OBJECT

@@ -1,9 +1,7 @@
 #include "Tarvock/windows/FormKeys.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 
 namespace Tarvock {
 
@@ -16,7 +14,7 @@ bool pressFormKey(const QKeyEvent &event, QAbstractButton *leave, QAbstractButto
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+    if (primary->isEnabled())
         primary->click();
     return true;
 }

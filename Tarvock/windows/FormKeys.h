@@ -6,8 +6,9 @@ class QKeyEvent;
 namespace Tarvock {
 
 // The keys of a screen with a leaving and a primary button: Escape presses
-// `leave`; Return and Enter press `primary`, except in a one-line text
-// field, which keeps them. True when the key was one of these.
+// `leave`; Return and Enter press `primary` while it is enabled, from any
+// control that hands them on (a text field that keeps Return for itself
+// takes it before the screen sees it). True when the key was one of these.
 bool pressFormKey(const QKeyEvent &event, QAbstractButton *leave, QAbstractButton *primary);
 
 } // namespace Tarvock

@@ -58,6 +58,7 @@ GalleryScreen::GalleryScreen(TarvockModel *model, QWidget *parent)
     connect(m_back, &QAbstractButton::clicked, model, [model] { model->setScreen(TarvockModel::Screen::library); });
 
     connect(m_field, &GlassField::textChanged, model, &TarvockModel::writeField);
+    m_field->setKeepsReturn(true);
     connect(m_field, &GlassField::submitted, model, &TarvockModel::submitField);
     connect(model, &TarvockModel::fieldChanged, this, &GalleryScreen::followField);
     connect(model, &TarvockModel::fieldProblemChanged, this, &GalleryScreen::followField);

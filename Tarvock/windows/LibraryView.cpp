@@ -92,6 +92,7 @@ LibraryView::LibraryView(TarvockModel *model, QWidget *parent)
     column->addWidget(m_examplePage, 1);
 
     connect(m_field, &GlassField::textChanged, model, &TarvockModel::writeField);
+    m_field->setKeepsReturn(true);
     connect(m_field, &GlassField::submitted, model, &TarvockModel::submitField);
     connect(m_start, &QAbstractButton::clicked, model, &TarvockModel::showGallery);
     connect(m_foot, &LibraryFoot::updateAll, this, &LibraryView::updateAll);

@@ -35,6 +35,8 @@ NameAndAddress::NameAndAddress(TarvockModel *model, QWidget *parent)
 
     connect(m_name, &GlassField::textChanged, model, &TarvockModel::nameEdited);
     connect(m_address, &GlassField::textChanged, model, &TarvockModel::addressTyped);
+    // Return in the address looks it up; in the name it makes the app.
+    m_address->setKeepsReturn(true);
     connect(m_address, &GlassField::submitted, model, &TarvockModel::lookUpTypedAddress);
     connect(model, &TarvockModel::draftChanged, this, &NameAndAddress::follow);
     follow();

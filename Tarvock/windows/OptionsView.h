@@ -22,7 +22,7 @@ class TarvockModel;
 // The options screen: the draft's settings that the forms leave out, on the
 // Window, Page, Links and Shortcut tabs, with Back to the form it came from
 // and the form's primary button. Escape goes back; Return, outside the text
-// fields, presses the primary button.
+// boxes, presses the primary button.
 class OptionsView final : public QWidget
 {
     Q_OBJECT

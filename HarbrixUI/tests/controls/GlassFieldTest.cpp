@@ -2,6 +2,7 @@
 
 #include "HarbrixUI/controls/GlassStepper.h"
 #include "HarbrixUI/controls/KeyCap.h"
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Fonts.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -41,6 +43,24 @@ protected:
     KitStage stage{Appearance::dark};
 };
 
+// A screen that presses its default button on the Return presses handed
+// on to it.
+class ReturnScreen final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int pressed = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            ++pressed;
+        else
+            QWidget::keyPressEvent(event);
+    }
+};
+
 TEST_F(GlassFieldTest, ClearButtonShowsWithTextAndEmptiesItWithoutSubmittingOrMovingFocus)
 {
     GlassField *field = make();
@@ -60,6 +80,54 @@ TEST_F(GlassFieldTest, ClearButtonShowsWithTextAndEmptiesItWithoutSubmittingOrMo
     QTest::keyClick(field->editor(), Qt::Key_Return);
     EXPECT_EQ(submitted.size(), 1);
     EXPECT_EQ(field->text(), QStringLiteral("example.com"));
+}
+
+// Return submits in every field; only a field that keeps it stops it there,
+// whether the window's Return is a key claim or the screen's own handling.
+TEST(GlassFieldReturn, GoesOnToTheWindowUnlessTheFieldKeepsIt)
+{
+    struct Case
+    {
+        const char *name;
+        bool claimed; // by a Return claim of the window, or else by the screen
+        bool keeps;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"claim, plain field, Return", true, false, Qt::Key_Return, {}},
+        {"claim, plain field, Enter", true, false, Qt::Key_Enter, Qt::KeypadModifier},
+        {"claim, keeping field, Return", true, true, Qt::Key_Return, {}},
+        {"claim, keeping field, Enter", true, true, Qt::Key_Enter, Qt::KeypadModifier},
+        {"screen, plain field, Return", false, false, Qt::Key_Return, {}},
+        {"screen, plain field, Enter", false, false, Qt::Key_Enter, Qt::KeypadModifier},
+        {"screen, keeping field, Return", false, true, Qt::Key_Return, {}},
+        {"screen, keeping field, Enter", false, true, Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KitStage stage;
+        auto *screen = stage.place(new ReturnScreen, QRect(0, 0, 400, 200));
+        int claimed = 0;
+        if (c.claimed)
+            new KeyClaim(screen, KeyClaim::Rank::window, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                         [&claimed] { ++claimed; });
+        auto *field = new GlassField(QStringLiteral("Name"), {}, GlassField::Kind::plain, screen);
+        field->setGeometry(10, 10, 300, 28);
+        field->show();
+        field->setKeepsReturn(c.keeps);
+        QSignalSpy submitted(field, &GlassField::submitted);
+        stage.activate();
+        field->editor()->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field->editor());
+
+        QTest::keyClick(field->editor(), c.key, c.modifiers);
+        EXPECT_EQ(claimed + screen->pressed, c.keeps ? 0 : 1);
+        EXPECT_EQ(claimed, c.claimed && !c.keeps ? 1 : 0);
+        if (c.keeps) {
+            EXPECT_EQ(submitted.size(), 1);
+        }
+    }
 }
 
 TEST_F(GlassFieldTest, RingTakesTheAccentWhileFocused)

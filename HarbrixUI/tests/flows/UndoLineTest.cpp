@@ -51,6 +51,19 @@ struct Stage
     int undone = 0;
 };
 
+// A helper of the focused widget that answers the Edit menu's Undo, so the
+// menu has something to undo.
+class UndoAnswer final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+public slots:
+    void undo() {}
+};
+
 void settle()
 {
     QCoreApplication::processEvents();
@@ -138,6 +151,7 @@ TEST(UndoLine, CtrlZGoesToTheLineAheadOfTheMenusAndToTheMenusOtherwise)
         ASSERT_NE(menuUndo, nullptr);
         QSignalSpy menuUndone(menuUndo, &QAction::triggered);
         auto *button = new QPushButton(QStringLiteral("Sort"), stage.view);
+        new UndoAnswer(button);
         button->setGeometry(10, 40, 100, 28);
         button->show();
         button->setFocus();
@@ -179,3 +193,5 @@ TEST(UndoLine, CutsItsTextToTwoLinesAndKeepsWithinItsWidth)
     EXPECT_GE(card->geometry().top(), 300 - UndoLine::reservedHeight);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(card)->role(), QAccessible::Grouping);
 }
+
+#include "UndoLineTest.moc"

@@ -7,9 +7,13 @@
 #include "KitStage.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -106,6 +110,109 @@ TEST(StandardMenus, TheKeysReachTheSettingsAndTheEditingItemsReachTheFocus)
     EXPECT_EQ(editor->text(), QString());
     itemOf(bar, 1, QStringLiteral("Undo"))->trigger();
     EXPECT_EQ(editor->text(), QStringLiteral("hello"));
+}
+
+// Undo, Redo, Cut, Copy, Paste and Select All are enabled only while the
+// focused widget can act on them, and follow it as its text, its selection,
+// the clipboard and the focus itself change.
+TEST(StandardMenus, TheEditingItemsAreEnabledOnlyWhenTheFocusCanAct)
+{
+    struct Widgets
+    {
+        QLineEdit *field;
+        QLineEdit *readOnly;
+        QLineEdit *masked;
+        QLineEdit *empty;
+        QPlainTextEdit *box;
+        QPushButton *button;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(const Widgets &)> act; // with the focus in the field first
+        QStringList enabled;
+    };
+    const auto paste = [] { QApplication::clipboard()->setText(QStringLiteral("pasted")); };
+    const Case cases[] = {
+        {"a field with text", [](const Widgets &) {}, {"Select All"}},
+        {"typed into", [](const Widgets &w) { QTest::keyClicks(w.field, QStringLiteral("x")); },
+         {"Undo", "Select All"}},
+        {"typed into and undone",
+         [](const Widgets &w) {
+             QTest::keyClicks(w.field, QStringLiteral("x"));
+             QTest::keyClick(w.field, Qt::Key_Z, Qt::ControlModifier);
+         },
+         {"Redo", "Select All"}},
+        {"a selection", [](const Widgets &w) { w.field->selectAll(); }, {"Cut", "Copy", "Select All"}},
+        {"text on the clipboard", [&](const Widgets &) { paste(); }, {"Paste", "Select All"}},
+        {"an empty field",
+         [&](const Widgets &w) {
+             paste();
+             w.empty->setFocus();
+         },
+         {"Paste"}},
+        {"a read-only field with a selection",
+         [&](const Widgets &w) {
+             paste();
+             w.readOnly->setFocus();
+             w.readOnly->selectAll();
+         },
+         {"Copy", "Select All"}},
+        {"a masked field with a selection",
+         [&](const Widgets &w) {
+             paste();
+             w.masked->setFocus();
+             w.masked->selectAll();
+         },
+         {"Paste", "Select All"}},
+        {"a text box typed into with a selection",
+         [](const Widgets &w) {
+             w.box->setFocus();
+             QTest::keyClicks(w.box, QStringLiteral("x"));
+             w.box->selectAll();
+         },
+         {"Undo", "Cut", "Copy", "Select All"}},
+        {"a button",
+         [&](const Widgets &w) {
+             paste();
+             w.button->setFocus();
+         },
+         {}},
+    };
+    const QStringList editing{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("Cut"),
+                              QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Select All")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->clear();
+        KitStage stage(Appearance::light, {400, 280});
+        QMenuBar *bar = StandardMenus::build(QStringLiteral("Tarvock"), [] {}, {}, &stage.root);
+        bar->setGeometry(0, 0, 400, 24);
+        bar->show();
+        auto *masked = new QLineEdit(QStringLiteral("secret"));
+        masked->setEchoMode(QLineEdit::Password);
+        auto *readOnly = new QLineEdit(QStringLiteral("hello"));
+        readOnly->setReadOnly(true);
+        const Widgets widgets{stage.place(new QLineEdit(QStringLiteral("hello")), QRect(10, 30, 180, 28)),
+                              stage.place(readOnly, QRect(10, 70, 180, 28)),
+                              stage.place(masked, QRect(10, 110, 180, 28)),
+                              stage.place(new QLineEdit, QRect(10, 150, 180, 28)),
+                              stage.place(new QPlainTextEdit(QStringLiteral("hello")), QRect(200, 30, 180, 100)),
+                              stage.place(new QPushButton(QStringLiteral("Sort")), QRect(200, 150, 100, 28))};
+        stage.activate();
+        widgets.field->setFocus();
+        widgets.field->deselect();
+        c.act(widgets);
+
+        QStringList enabled;
+        for (const QString &title : editing) {
+            const QAction *action = itemOf(bar, 1, title);
+            ASSERT_NE(action, nullptr) << title.toStdString();
+            if (action->isEnabled())
+                enabled.append(title);
+        }
+        EXPECT_EQ(enabled, c.enabled);
+    }
+    QApplication::clipboard()->clear();
 }
 
 // The menu bar lives in one window, yet its window commands act on whichever

@@ -708,33 +708,65 @@ TEST_F(FormTest, KeysAndButtonsLeadWhereTheySay)
     EXPECT_EQ(model->screen(), TarvockModel::Screen::library);
 }
 
-TEST_F(FormTest, ReturnInTheNameFieldDoesNothing)
+// Return and Enter typed in a field whose own Return does nothing press the
+// form's primary button while it is enabled; the address field keeps Return
+// for its look-up.
+TEST_F(FormTest, ReturnInAFieldPressesThePrimaryButtonUnlessTheFieldKeepsIt)
 {
-    for (const bool editing : {false, true}) {
-        SCOPED_TRACE(editing ? "edit form" : "new-app form");
-        std::unique_ptr<DraftForm> form = showForm(editing);
-        QLineEdit *name = form->nameAndAddress()->nameField()->editor();
-        name->setFocus(Qt::MouseFocusReason);
-        ASSERT_EQ(QApplication::focusWidget(), name);
-        name->end(false);
-        const QString named = model->draft()->spec.name + QStringLiteral(" Two");
-        for (const char typed : {' ', 'T', 'w', 'o'})
-            QTest::keyClick(form->windowHandle(), typed);
-        ASSERT_TRUE(model->canMake());
-        const TarvockModel::Draft before = *model->draft();
-        const TarvockModel::Screen screen = model->screen();
+    struct Case
+    {
+        const char *name;
+        bool editing;
+        bool inAddress;
+        bool over; // typed over the whole field, or else at its end
+        QString typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool makes;
+    };
+    const Case cases[] = {
+        {"Return in the new app's name", false, false, false, QStringLiteral(" Two"), Qt::Key_Return, {}, true},
+        {"Enter in the new app's name", false, false, false, QStringLiteral(" Three"), Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Return in the edited app's name", true, false, false, QStringLiteral(" Four"), Qt::Key_Return, {}, true},
+        {"Enter in the edited app's name", true, false, false, QStringLiteral(" Five"), Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Return in a blank name", false, false, true, QStringLiteral(" "), Qt::Key_Return, {}, false},
+        {"Return in the new app's address", false, true, true, QStringLiteral("nonsense words"), Qt::Key_Return, {}, false},
+        {"Return in the edited app's address", true, true, true, QStringLiteral("nonsense words"), Qt::Key_Return, {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<DraftForm> form = showForm(c.editing);
+        NameAndAddress *fields = form->nameAndAddress();
+        QLineEdit *field = (c.inAddress ? fields->addressField() : fields->nameField())->editor();
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        if (c.over)
+            field->selectAll();
+        else
+            field->end(false);
+        for (const QChar typed : c.typed)
+            QTest::keyClick(form->windowHandle(), typed.toLatin1());
+        const QString named = model->draft()->spec.name;
+        int made = 0;
+        const QMetaObject::Connection started = QObject::connect(model.get(), &TarvockModel::makingChanged, [&] {
+            if (model->making())
+                ++made;
+        });
 
         // Typed into the window, as a person types.
-        QTest::keyClick(form->windowHandle(), Qt::Key_Return);
-        QTest::keyClick(form->windowHandle(), Qt::Key_Enter);
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(model->making());
-        EXPECT_EQ(model->screen(), screen);
-        ASSERT_TRUE(model->draft().has_value());
-        EXPECT_EQ(*model->draft(), before);
-        EXPECT_EQ(model->draft()->spec.name, named);
-        EXPECT_EQ(model->makeProblem(), std::nullopt);
-        EXPECT_EQ(QApplication::focusWidget(), name);
+        QTest::keyClick(form->windowHandle(), c.key, c.modifiers);
+        QObject::disconnect(started);
+        EXPECT_EQ(made, c.makes ? 1 : 0);
+        ASSERT_TRUE(eventually([&] { return !model->making(); }));
+        // The fixture's stand-in bundle may not rebuild, so only a new app
+        // shows that it was made with the typed name.
+        if (c.makes && !c.editing) {
+            EXPECT_TRUE(std::any_of(model->apps().cbegin(), model->apps().cend(),
+                                    [&](const SiteAppCore::MadeApp &app) { return app.spec.name == named; }))
+                << named.toStdString();
+        } else if (c.inAddress) {
+            EXPECT_EQ(model->makeProblem(), Words::notAnAddress()) << "looked up";
+        }
     }
 }
 

@@ -693,3 +693,66 @@ TEST_F(OptionsTest, ReturnMakesTheAppWithItsOptionsButNotFromATextBox)
     EXPECT_DOUBLE_EQ(made->spec.zoom, 1.1);
     EXPECT_EQ(made->spec.css, QStringLiteral("\n"));
 }
+
+// Return typed in a one-line field of the options, whose own Return does
+// nothing, makes the app with what was typed there.
+TEST_F(OptionsTest, ReturnInAOneLineFieldMakesTheAppWithWhatWasTyped)
+{
+    struct Case
+    {
+        const char *name;
+        OptionsTab tab;
+        std::function<QLineEdit *(QWidget *tab)> field;
+        QString typed;
+        std::function<QString(const AppSpec &)> read;
+    };
+    const Case cases[] = {
+        {"also keep inside", OptionsTab::links,
+         [](QWidget *tab) { return qobject_cast<LinkOptions *>(tab)->keptField()->editor(); },
+         QStringLiteral("login.example.com"), [](const AppSpec &made) { return made.keptSites.join(u','); }},
+        {"a custom user agent", OptionsTab::page,
+         [](QWidget *tab) {
+             auto *page = qobject_cast<PageOptions *>(tab);
+             choose(page->agentPicker(), Words::customSize());
+             return page->agentField()->editor();
+         },
+         QStringLiteral("Letters/1.0"), [](const AppSpec &made) { return made.userAgent; }},
+        {"the window's width", OptionsTab::window,
+         [](QWidget *tab) {
+             auto *window = qobject_cast<WindowOptions *>(tab);
+             choose(window->sizePicker(), Words::customSize());
+             return window->widthStepper()->numberField();
+         },
+         QStringLiteral("1300"), [](const AppSpec &made) { return QString::number(made.width); }},
+    };
+    startNew();
+    const SiteAppCore::MadeApp original = model->apps().first();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        model->duplicate(original);
+        const QString name = QStringLiteral("Letters ") + QString::fromLatin1(c.name);
+        model->nameEdited(name);
+        model->setScreen(TarvockModel::Screen::options);
+        model->setOptionsTab(c.tab);
+        auto *view = show(new OptionsView(model.get(), [] { return true; }));
+        QLineEdit *field = c.field(view->tabContent());
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !model->making()
+                    && std::any_of(model->apps().cbegin(), model->apps().cend(),
+                                   [&](const SiteAppCore::MadeApp &app) { return app.spec.name == name; });
+            },
+            20000));
+        EXPECT_EQ(model->makeProblem(), std::nullopt);
+        for (const SiteAppCore::MadeApp &app : model->apps()) {
+            if (app.spec.name == name)
+                EXPECT_EQ(c.read(app.spec), c.typed);
+        }
+    }
+}
