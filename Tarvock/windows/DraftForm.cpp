@@ -176,10 +176,12 @@ bool DraftForm::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
-            // The focused control stays in view all the same.
             QTimer::singleShot(0, this, [this] {
                 m_scroll->ensureWidgetVisible(m_problem, 0, 0);
-                m_focusInView->showFocus();
+                // A taken name is mended in the Name field, which has the
+                // keys: it stays in view all the same.
+                if (m_model->makeProblem() == Words::nameTaken())
+                    m_focusInView->showFocus();
             });
             break;
         default:
