@@ -8,6 +8,7 @@
 #include "HarbrixUI/look/Backdrop.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/CardFocus.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -43,7 +44,9 @@ ConfirmSheet::ConfirmSheet(const CountedConfirm &confirm, std::function<void()> 
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);
 
-    // A card: while it is up, keys reach only it.
+    // A card: while it is up, keys reach only it, and the button Return
+    // presses, or else Cancel, has the focus.
+    new CardFocus(this, confirm.returnConfirms ? m_confirm : m_cancel);
     new KeyClaim(this, KeyClaim::Rank::card, {QKeySequence(Qt::Key_Escape)}, [this] { m_cancel->click(); });
     if (confirm.returnConfirms)
         new KeyClaim(this, KeyClaim::Rank::card, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},

@@ -13,6 +13,7 @@
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/MenuPalette.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/CardFocus.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -145,6 +146,9 @@ DiagnosticsSheet::DiagnosticsSheet(const AppContext &context, const QString &tex
     buttons->addWidget(m_mail);
     column->addLayout(buttons);
     m_copy->setSymbol(QStringLiteral("doc.on.doc"));
+
+    // Open in Mail, which Return presses, has the keys while the sheet is up.
+    new CardFocus(this, m_mail);
 
     connect(m_copy, &QAbstractButton::clicked, this, &DiagnosticsSheet::copy);
     connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);

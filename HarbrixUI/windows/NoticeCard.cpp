@@ -2,6 +2,7 @@
 
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/Announce.h"
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/motion/CheckDraw.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
@@ -14,8 +15,10 @@
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/motion/Modifiers.h"
+#include "HarbrixUI/windows/CardFocus.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRadialGradient>
@@ -224,6 +227,28 @@ NoticeCard::NoticeCard(NoticeOutcome outcome, const std::optional<QString> &symb
             m_buttons.append(button);
         }
         column->addLayout(row);
+
+        // Return presses the prominent button, or the first; Escape the
+        // other one, or the only one.
+        const bool lastLeads = m_actions.size() == 2 && m_actions.last().prominent && !m_actions.first().prominent;
+        QAbstractButton *returns = lastLeads ? m_buttons.last() : m_buttons.first();
+        QAbstractButton *escapes = lastLeads ? m_buttons.first() : m_buttons.last();
+        m_focus = new CardFocus(this, returns);
+        m_claims = {new KeyClaim(this, KeyClaim::Rank::card, {QKeySequence(Qt::Key_Escape)},
+                                 [escapes] { escapes->click(); }),
+                    new KeyClaim(this, KeyClaim::Rank::card,
+                                 {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                                 [returns] { returns->click(); })};
+        // The screen under the card goes on working: once the person puts
+        // the focus there, the keys go with it.
+        const auto follow = [this] {
+            QWidget *focused = QApplication::focusWidget();
+            const bool inside = focused && isAncestorOf(focused);
+            for (KeyClaim *claim : std::as_const(m_claims))
+                claim->setEnabled(inside);
+        };
+        connect(qApp, &QApplication::focusChanged, this, follow);
+        follow();
     }
 
     Modifiers::Part part;
@@ -243,6 +268,15 @@ std::optional<QString> NoticeCard::shownSymbol() const
     if (name.isEmpty())
         return std::nullopt;
     return name;
+}
+
+void NoticeCard::letGo()
+{
+    if (m_focus)
+        m_focus->giveBack();
+    for (KeyClaim *claim : std::as_const(m_claims))
+        claim->setEnabled(false);
+    m_claims.clear();
 }
 
 void NoticeCard::paintEvent(QPaintEvent *)

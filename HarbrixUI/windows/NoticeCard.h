@@ -12,6 +12,8 @@ class QAbstractButton;
 
 namespace HarbrixUI {
 
+class CardFocus;
+class KeyClaim;
 class TextBlock;
 
 enum class NoticeOutcome { done, failed, locked };
@@ -20,6 +22,11 @@ enum class NoticeOutcome { done, failed, locked };
 // preview and detail lines, up to two buttons and a button that reveals the
 // result's folder. Its title is announced each time it is shown. It floats
 // on an opaque glass surface with a rounded edge and a deep shadow.
+//
+// With buttons, it takes the keys when shown: its default button (the
+// prominent one, or the only one) has the focus, and while the focus is in
+// the card Return presses that button and Escape the other one, or the only
+// one. A click elsewhere leaves the keys there.
 class NoticeCard final : public QWidget, public AccessibleControl
 {
     Q_OBJECT
@@ -57,6 +64,10 @@ public:
     [[nodiscard]] TextBlock *titleText() const { return m_titleText; }
     [[nodiscard]] TextBlock *previewText() const { return m_previewText; }
 
+    // Answered or replaced, though it may still be fading out: the focus
+    // goes back where it was before the card took it, and its keys go.
+    void letGo();
+
     // A container whose parts speak for themselves.
     [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
 
@@ -73,6 +84,8 @@ private:
     QAbstractButton *m_folderButton = nullptr;
     TextBlock *m_titleText = nullptr;
     TextBlock *m_previewText = nullptr;
+    CardFocus *m_focus = nullptr;
+    QList<KeyClaim *> m_claims;
 };
 
 } // namespace HarbrixUI

@@ -13,6 +13,7 @@
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/motion/Modifiers.h"
+#include "HarbrixUI/windows/CardFocus.h"
 #include "SiteAppCore/record/TarvockWords.h"
 
 #include <QHBoxLayout>
@@ -70,15 +71,20 @@ ConfirmCard::ConfirmCard(TarvockModel *model, const TarvockModel::Ask &ask, QWid
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);
 
-    // While the question stands, keys reach only it; answered, it lets
-    // them go at once, though it may still be fading out.
+    // While the question stands, keys reach only it, and its confirming
+    // button has the focus; answered, it lets them go at once, though it
+    // may still be fading out.
     const QList<KeyClaim *> claims{
         new KeyClaim(this, KeyClaim::Rank::card, {QKeySequence(Qt::Key_Escape)}, [this] { m_cancel->click(); }),
         new KeyClaim(this, KeyClaim::Rank::card, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
                      [this] { m_confirm->click(); })};
-    connect(model, &TarvockModel::askingChanged, this, [this, claims] {
+    auto *focus = new CardFocus(this, m_confirm);
+    connect(model, &TarvockModel::askingChanged, this, [this, claims, focus] {
+        const bool standing = m_model->asking() == m_ask;
         for (KeyClaim *claim : claims)
-            claim->setEnabled(m_model->asking() == m_ask);
+            claim->setEnabled(standing);
+        if (!standing)
+            focus->giveBack();
     });
     connect(m_cancel, &QAbstractButton::clicked, model, [model] { model->setAsking(std::nullopt); });
     connect(m_confirm, &QAbstractButton::clicked, this, &ConfirmCard::confirmed);

@@ -6,6 +6,8 @@
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/FocusHold.h"
+#include "HarbrixUI/windows/FocusInView.h"
 #include "HarbrixUI/windows/RoomItem.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/model/TarvockModel.h"
@@ -18,7 +20,6 @@
 #include "Tarvock/windows/NameAndAddress.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -56,6 +57,7 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     , m_foot(new DraftFoot(model, kind == Kind::newApp ? Words::makeApp() : Words::saveChanges(), true))
 {
     setFocusPolicy(Qt::ClickFocus);
+    FocusHold::keep(this);
     m_nameLine->setMaximumLines(2);
     m_nameLine->setAlignment(Qt::AlignHCenter);
     m_nameLine->setFixedWidth(nameWidth);
@@ -92,9 +94,6 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     formColumn->addWidget(m_title);
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
-    // Tab goes to the fields, which the area scrolls into view; the area
-    // itself has nothing to show for the focus.
-    m_scroll->setFocusPolicy(Qt::NoFocus);
     GlassScrollBar::install(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -130,20 +129,12 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     // The problem line is kept in view each time the layout places it; the
     // lines above it settle their heights over more than one pass.
     m_problem->installEventFilter(this);
-    // A control that takes the focus comes into view whole, with its ring,
-    // however it was reached: the area scrolls by itself only for Tab
-    // pressed inside it, and then only far enough for a text cursor.
-    connect(qApp, &QApplication::focusChanged, this, [this, fields](QWidget *, QWidget *now) {
-        if (!now || !fields->isAncestorOf(now))
-            return;
-        const QRect shown(now->mapTo(fields, QPoint(0, 0)), now->size());
-        m_scroll->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + focusRoom,
-                                shown.height() / 2 + focusRoom);
-    });
+    m_focusInView = FocusInView::keep(m_scroll);
 
     for (auto changed : {&TarvockModel::draftChanged, &TarvockModel::editingChanged,
                          &TarvockModel::makeProblemChanged})
         connect(model, changed, this, &DraftForm::follow);
+    connect(model, &TarvockModel::makeProblemChanged, this, &DraftForm::followProblem);
     follow();
 }
 
@@ -162,6 +153,22 @@ void DraftForm::follow()
     }
 }
 
+void DraftForm::followProblem()
+{
+    // A name another app has is for the person to change: the keys go to
+    // the name, wholly selected, wherever they were.
+    if (!isVisible() || m_model->makeProblem() != Words::nameTaken())
+        return;
+    selectName();
+}
+
+void DraftForm::selectName()
+{
+    QLineEdit *name = m_nameAndAddress->nameField()->editor();
+    name->setFocus(Qt::OtherFocusReason);
+    name->selectAll();
+}
+
 bool DraftForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_problem && m_model->makeProblem()) {
@@ -169,7 +176,13 @@ bool DraftForm::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
-            QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_problem, 0, 0); });
+            QTimer::singleShot(0, this, [this] {
+                m_scroll->ensureWidgetVisible(m_problem, 0, 0);
+                // A taken name is mended in the Name field, which has the
+                // keys: it stays in view all the same.
+                if (m_model->makeProblem() == Words::nameTaken())
+                    m_focusInView->showFocus();
+            });
             break;
         default:
             break;
@@ -191,9 +204,7 @@ void DraftForm::showEvent(QShowEvent *event)
         return;
     // However the form was opened, typing goes to the name, wholly
     // selected so that it is replaced, as renaming is what comes first.
-    QLineEdit *name = m_nameAndAddress->nameField()->editor();
-    name->setFocus(Qt::OtherFocusReason);
-    name->selectAll();
+    selectName();
 }
 
 } // namespace Tarvock

@@ -5,8 +5,9 @@
 class QScrollArea;
 
 namespace HarbrixUI {
+class FocusInView;
 class TextBlock;
-}
+} // namespace HarbrixUI
 
 namespace Tarvock {
 
@@ -52,6 +53,8 @@ protected:
 
 private:
     void follow();
+    void followProblem();
+    void selectName();
 
     TarvockModel *m_model;
     Kind m_kind;
@@ -65,6 +68,7 @@ private:
     MakeProblem *m_problem;
     DraftFoot *m_foot;
     QScrollArea *m_scroll;
+    HarbrixUI::FocusInView *m_focusInView;
 };
 
 // The form of a new app: "New app", the own-logins note, "Make App".

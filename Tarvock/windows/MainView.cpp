@@ -146,7 +146,8 @@ void MainView::showScreen()
 void MainView::followAsking()
 {
     const std::optional<TarvockModel::Ask> &asking = m_model->asking();
-    m_screens->setEnabled(!asking);
+    if (!asking)
+        m_screens->setEnabled(true);
     if (m_card && (!asking || m_card->ask() != *asking)) {
         ConfirmCard *leaving = m_card;
         m_card.clear();
@@ -154,6 +155,8 @@ void MainView::followAsking()
     }
     if (!asking || m_card)
         return;
+    // Made before the screens are disabled, which takes their focus away:
+    // the card gives the focus back there once answered.
     m_card = new ConfirmCard(m_model, *asking, this);
     m_card->setGeometry(rect());
     connect(m_card, &ConfirmCard::confirmed, this, [this, ask = *asking] { emit confirmed(ask); });
@@ -164,6 +167,7 @@ void MainView::followAsking()
     setOpacity(card, fade, 0);
     m_card->show();
     m_card->raise();
+    m_screens->setEnabled(false);
     fade->animateTo(1, quickFor(this));
 }
 
@@ -174,6 +178,7 @@ void MainView::followNotice()
     if (m_notice) {
         NoticeCard *leaving = m_notice;
         m_notice.clear();
+        leaving->letGo();
         fadeOut(leaving);
     }
     const std::optional<TarvockModel::Notice> &notice = m_model->notice();

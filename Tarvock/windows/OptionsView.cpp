@@ -7,6 +7,8 @@
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/windows/Card.h"
+#include "HarbrixUI/windows/FocusHold.h"
+#include "HarbrixUI/windows/FocusInView.h"
 #include "HarbrixUI/windows/RoomItem.h"
 #include "SiteAppCore/record/SiteAddress.h"
 #include "SiteAppCore/record/TarvockWords.h"
@@ -45,6 +47,7 @@ OptionsView::OptionsView(TarvockModel *model, ReadyCheck passkeysReady, QWidget 
     , m_passkeysReady(passkeysReady ? std::move(passkeysReady) : ReadyCheck(&Tarvock::passkeysReady))
 {
     setFocusPolicy(Qt::ClickFocus);
+    FocusHold::keep(this);
     // The screens' frame: the window margins of 24 points, 38 more above.
     auto *column = new QVBoxLayout(this);
     const int margin = int(Space::xl);
@@ -80,6 +83,7 @@ OptionsView::OptionsView(TarvockModel *model, ReadyCheck passkeysReady, QWidget 
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->viewport()->setAutoFillBackground(false);
+    FocusInView::keep(m_scroll);
     auto *page = new QWidget;
     m_tabColumn = new QVBoxLayout(page);
     // The scroll area reaches into the room beside and above it, and its
@@ -122,6 +126,12 @@ OptionsView::OptionsView(TarvockModel *model, ReadyCheck passkeysReady, QWidget 
     connect(model, &TarvockModel::optionsTabChanged, this, &OptionsView::showTab);
     for (auto changed : {&TarvockModel::draftChanged, &TarvockModel::editingChanged, &TarvockModel::makingChanged})
         connect(model, changed, this, &OptionsView::follow);
+    // A name another app has is changed on the form.
+    connect(model, &TarvockModel::makeProblemChanged, this, [this] {
+        if (isVisible() && m_model->screen() == TarvockModel::Screen::options
+            && m_model->makeProblem() == Words::nameTaken())
+            goBack();
+    });
     showTab();
     follow();
 }

@@ -13,7 +13,9 @@
 #include "KitStage.h"
 #include "RecordingCalls.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -209,3 +211,25 @@ TEST(DiagnosticsSheet, MailCarriesTheReportUnchanged)
 }
 
 } // namespace
+
+// The sheet takes the keys on its default button, Open in Mail, and closed
+// by Escape, gives them back where they were.
+TEST(DiagnosticsSheet, TakesTheKeysOnOpenInMailAndGivesThemBack)
+{
+    RecordingCalls recording;
+    KitStage stage;
+    setMacCalls(&stage.root, recording.calls());
+    auto *field = stage.place(new QLineEdit, QRect(20, 20, 200, 24));
+    stage.activate();
+    field->setFocus(Qt::TabFocusReason);
+    const AppContext context(QStringLiteral("com.example.sheet"), HarbrixKit::AccentPair::tarvock(), config(true), {},
+                             false);
+    auto *sheet = new DiagnosticsSheet(context, QStringLiteral("Tarvock report"), &stage.root);
+    sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    EXPECT_EQ(sheet->focusWidget(), sheet->mailButton());
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(recording.opened.isEmpty());
+    EXPECT_EQ(stage.root.focusWidget(), field);
+}

@@ -14,6 +14,7 @@
 #include "TestAnimationDriver.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -255,3 +256,22 @@ TEST(Decorations, AreHiddenFromAssistiveTechnologies)
 }
 
 } // namespace
+
+// The screen under a notice goes on working: once a click puts the focus
+// there, the keys go there too, Escape and Return included.
+TEST(NoticeCard, AClickElsewhereTakesTheKeysThere)
+{
+    KitStage stage(Appearance::light, {600, 400});
+    auto *field = stage.place(new QLineEdit, QRect(20, 20, 200, 24));
+    stage.activate();
+    int runs = 0;
+    NoticeCard *notice = stage.place(card(NoticeOutcome::failed, std::nullopt, {action(QStringLiteral("OK"), &runs)}),
+                                     QRect(20, 100, 320, 120));
+    ASSERT_TRUE(notice->actionButtons().first()->hasFocus());
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->hasFocus());
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Escape, Qt::Key_Return})
+        QTest::keyClick(stage.root.windowHandle(), key);
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
+    EXPECT_EQ(runs, 0);
+}

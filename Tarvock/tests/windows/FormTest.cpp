@@ -961,3 +961,26 @@ TEST_F(FormTest, EveryStopOfTheTabCycleShowsItHasTheFocus)
         EXPECT_EQ(cycle.hidden(), "") << "these stops were not wholly in view";
     }
 }
+
+// Make refused for a name another app has: the Name field comes into view
+// with the keys and its text selected, ready for a new name, though the
+// look-up's note and the problem line make the fields outgrow their area.
+TEST_F(FormTest, ATakenNameBringsTheNameFieldIntoViewWithTheKeys)
+{
+    std::unique_ptr<DraftForm> form = showForm(false);
+    form->resize(MainView::contentSize());
+    model->modifyDraft([](TarvockModel::Draft &draft) { draft.problem = SiteAppCore::LookupProblem::noAnswer; });
+    QLineEdit *name = form->nameAndAddress()->nameField()->editor();
+    QTest::keyClicks(name, QStringLiteral("Mail"));
+    ASSERT_EQ(model->draft()->spec.name, QStringLiteral("Mail"));
+    settleLayout(form.get());
+    QAbstractButton *make = form->foot()->primaryButton();
+    ASSERT_TRUE(QTest::qWaitFor([make] { return make->isEnabled(); }));
+    QTest::mouseClick(make, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model->making() && model->makeProblem(); }, 30000));
+    ASSERT_EQ(model->makeProblem(), SiteAppCore::TarvockWords::nameTaken());
+    settleLayout(form.get());
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(name->selectedText(), QStringLiteral("Mail"));
+    EXPECT_TRUE(TabCycle::inView(name)) << "the Name field is out of view";
+}

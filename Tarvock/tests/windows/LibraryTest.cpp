@@ -837,3 +837,37 @@ TEST_F(LongLibraryTest, TabWalksTheRowsInOrderAndBringsThemIntoView)
     EXPECT_EQ(QApplication::focusWidget(), row->moreButton());
     EXPECT_TRUE(wholeInView(view).contains(row->app().spec.name));
 }
+
+// The question's card takes the keys: its confirming button has the focus
+// while it asks, and answered by Escape or Return, it gives the focus back
+// to the row that asked.
+TEST_F(LibraryTest, TheCardTakesTheKeysAndGivesThemBack)
+{
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"));
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Escape" : "Return");
+        auto model = makeModel();
+        MainView main(model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        auto *library = qobject_cast<LibraryView *>(main.currentScreen());
+        ASSERT_NE(library, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(*library, QStringLiteral("Mail")) != nullptr; }));
+        QAbstractButton *more = rowOf(*library, QStringLiteral("Mail"))->moreButton();
+        more->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(more->hasFocus());
+
+        model->setAsking(TarvockModel::Ask{TarvockModel::Ask::Kind::clear, model->apps().at(0), 0});
+        ASSERT_NE(main.confirmCard(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), main.confirmCard()->confirmButton());
+        QSignalSpy confirmed(&main, &MainView::confirmed);
+        QTest::keyClick(main.windowHandle(), key);
+        EXPECT_EQ(confirmed.size(), key == Qt::Key_Return ? 1 : 0);
+        // Confirmed, the application acts and the question goes.
+        if (key == Qt::Key_Return)
+            model->setAsking(std::nullopt);
+        EXPECT_EQ(model->asking(), std::nullopt);
+        EXPECT_EQ(QApplication::focusWidget(), more) << "the focus did not come back";
+    }
+}

@@ -22,7 +22,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -239,4 +241,27 @@ TEST(OpeningNotice, TheNoticeFadesInAndOutWithTheQuickTiming)
     EXPECT_LT(HarbrixUI::Modifiers::of(notice)->opacity(), 1);
     clock.advance(100);
     EXPECT_TRUE(QTest::qWaitFor([&notice] { return notice.isNull(); }));
+}
+
+// The notice takes the keys: its OK has the focus, Escape or Return takes
+// it away, and the focus goes back to the button that opened the app.
+TEST(OpeningNotice, EscapeOrReturnTakesTheNoticeAwayAndTheFocusGoesBack)
+{
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        RefusingDesktop t;
+        ASSERT_NE(t.row(), nullptr);
+        QAbstractButton *open = t.row()->openButton();
+        open->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(open->hasFocus());
+        QTest::keyClick(t.window->windowHandle(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&t] { return !t.notices().isEmpty(); }, 5000));
+        QPointer<NoticeCard> notice = t.notices().first();
+        EXPECT_EQ(QApplication::focusWidget(), notice->actionButtons().first()) << "its OK has the keys";
+
+        QTest::keyClick(t.window->windowHandle(), key);
+        EXPECT_EQ(t.model().notice(), std::nullopt);
+        EXPECT_TRUE(QTest::qWaitFor([&notice] { return notice.isNull(); }, 5000));
+        EXPECT_EQ(QApplication::focusWidget(), open) << "the focus did not come back";
+    }
 }

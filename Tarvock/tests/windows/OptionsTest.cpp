@@ -33,6 +33,7 @@
 #include "Tarvock/windows/WindowOptions.h"
 
 #include "MadeAppsFolder.h"
+#include "TabCycle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -755,4 +756,45 @@ TEST_F(OptionsTest, ReturnInAOneLineFieldMakesTheAppWithWhatWasTyped)
                 EXPECT_EQ(c.read(app.spec), c.typed);
         }
     }
+}
+
+// On the tabs without a code box, which keeps Tab for itself, each stop of
+// the Tab cycle is wholly in view while it has the focus, and the scroll
+// area, which has nothing to show for it, is none.
+TEST_F(OptionsTest, EveryStopOfTheTabCycleIsInView)
+{
+    startNew();
+    model->setScreen(TarvockModel::Screen::options);
+    auto *view = show(new OptionsView(model.get(), [] { return true; }));
+    for (const OptionsTab tab : {OptionsTab::window, OptionsTab::shortcut}) {
+        SCOPED_TRACE(label(tab).toStdString());
+        model->setOptionsTab(tab);
+        const TabCycle cycle = TabCycle::walk(stage.get(), view->primaryButton());
+        EXPECT_TRUE(cycle.closed);
+        EXPECT_FALSE(cycle.stops.contains(view->scrollArea()));
+        EXPECT_EQ(cycle.hidden(), "") << "these stops were not wholly in view";
+    }
+}
+
+// Make App from the options screen: while it makes, the focus rests where
+// nothing can be changed unseen, and a name another app has takes the
+// person back to the form, where the Name field is.
+TEST_F(OptionsTest, MakingKeepsTheFocusInViewAndATakenNameGoesBackToTheName)
+{
+    startNew();
+    model->nameEdited(QStringLiteral("Mail"));
+    model->setScreen(TarvockModel::Screen::options);
+    auto *view = show(new OptionsView(model.get(), [] { return true; }));
+    const AppSpec before = spec();
+    view->primaryButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(stage->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(model->making());
+    QWidget *focused = QApplication::focusWidget();
+    EXPECT_FALSE(focused && view->tabContent()->isAncestorOf(focused)) << "the focus went into the tab";
+    EXPECT_TRUE(!focused || TabCycle::inView(focused));
+    QTest::keyClick(stage->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model->making(); }, 30000));
+    EXPECT_EQ(spec(), before) << "a key changed an option while making";
+    EXPECT_EQ(model->makeProblem(), Words::nameTaken());
+    EXPECT_EQ(model->screen(), TarvockModel::Screen::newApp);
 }
