@@ -72,7 +72,7 @@ bool isRefusal(QKeychain::Error error)
 bool heldLocked(const QString &service, const QString &account)
 {
     using Attributes = QMap<QString, QString>;
-    [[maybe_unused]] static const int registered = qDBusRegisterMetaType<Attributes>();
+    [[maybe_unused]] static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
     QDBusMessage search = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
         QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
