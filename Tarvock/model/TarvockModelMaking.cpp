@@ -228,8 +228,10 @@ QFuture<void> TarvockModel::make()
             setJustMade(made.bundleId);
             if (ruleHelper)
                 ruleHelper();
-            tellIfPasskeysOff(made);
             openApp(made);
+            // Last, over a notice that the app did not open: the person sees
+            // that, but nothing else shows its passkeys are off.
+            tellIfPasskeysOff(made);
         }
         setMaking(false);
     });
@@ -285,9 +287,9 @@ QFuture<void> TarvockModel::save()
                     setScreen(Screen::library);
                 }
                 reload();
-                tellIfPasskeysOff(saved);
                 if (quit)
                     openApp(saved);
+                tellIfPasskeysOff(saved);
             }
             setMaking(false);
             release(edited.bundleId);
