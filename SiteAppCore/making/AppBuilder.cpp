@@ -138,7 +138,8 @@ bool AppBuilder::saveRebuilds(const MadeApp &app, const AppSpec &spec, bool newI
 
 bool AppBuilder::lacksPasskeyRow(const MadeApp &app) const
 {
-    return passkeys && offersPasskeys(app.spec) && !passkeys->names(app.bundleId);
+    // Only an app this builder could have made has a row to write.
+    return passkeys && offersPasskeys(app.spec) && idOf(app.bundleId) && !passkeys->names(app.bundleId);
 }
 
 bool AppBuilder::offersPasskeys(const AppSpec &spec)
