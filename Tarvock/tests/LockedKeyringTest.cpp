@@ -121,6 +121,10 @@ TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
             return false;
         }
         (void)QTest::qWaitFor([&] { return desktop.isActive(main); }, 10000);
+        // With an app in the library the field does not have the keys: a
+        // person clicks into it, at the top of the window.
+        desktop.click(main, {200, 88});
+        settle();
         desktop.type(site.server.url().toString());
         settle();
         shot(step + QStringLiteral("-typed"));
