@@ -57,16 +57,17 @@ bool sealed(const QString &bundle)
     return QFileInfo::exists(bundle + QStringLiteral("/Contents/_CodeSignature/CodeResources"));
 }
 
-// Where a picture of the main window shows an accent-filled button in its
-// lower half, as a notice's OK is; a null point where there is none.
+// Where a picture of the main window shows an accent-filled button in the
+// middle of its lowest third, as a notice's OK is (a form's primary button
+// stands further right, its chips higher); a null point where there is none.
 QPoint noticeButton(const QImage &window)
 {
     // The Tarvock accent's fills, light and dark.
     const QRgb fills[] = {0x96652A, 0x7D5220, 0xF1D3AB, 0xD9B383};
     qint64 count = 0;
     QPoint sum;
-    for (int y = window.height() / 2; y < window.height(); ++y) {
-        for (int x = 0; x < window.width(); ++x) {
+    for (int y = window.height() * 2 / 3; y < window.height(); ++y) {
+        for (int x = window.width() / 5; x < window.width() * 4 / 5; ++x) {
             const QRgb p = window.pixel(x, y);
             for (const QRgb fill : fills) {
                 if (std::abs(qRed(p) - qRed(fill)) + std::abs(qGreen(p) - qGreen(fill))
