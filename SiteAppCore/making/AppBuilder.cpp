@@ -131,6 +131,17 @@ bool AppBuilder::rebuilds(const AppSpec &before, const AppSpec &after, bool newI
     return newIcon || before.name != after.name || before.livesIn != after.livesIn || passkeysTurnOn;
 }
 
+bool AppBuilder::saveRebuilds(const MadeApp &app, const AppSpec &spec, bool newIcon) const
+{
+    return rebuilds(app.spec, spec, newIcon) || lacksPasskeyRow({spec, app.bundle, app.bundleId, app.shell});
+}
+
+bool AppBuilder::lacksPasskeyRow(const MadeApp &app) const
+{
+    // Only an app this builder could have made has a row to write.
+    return passkeys && offersPasskeys(app.spec) && idOf(app.bundleId) && !passkeys->names(app.bundleId);
+}
+
 bool AppBuilder::offersPasskeys(const AppSpec &spec)
 {
     return spec.offerPasskeys.value_or(true) && !spec.privateMode;
@@ -311,7 +322,12 @@ MadeApp AppBuilder::make(const AppSpec &spec, const QByteArray &icon, const QStr
     if (passkeys && offersPasskeys(spec)) {
         try {
             PasskeyAllowList list = *passkeys;
-            list.put({identifier, cdhash.toLower(), destination, spec.address, spec.keptSites, {}});
+            // Without the key an earlier row stays behind, naming a seal
+            // this build replaced: it goes, so the app shows it has none.
+            if (list.key())
+                list.put({identifier, cdhash.toLower(), destination, spec.address, spec.keptSites, {}});
+            else
+                list.forget(identifier);
         } catch (const std::exception &) {
         }
     } else {
@@ -337,7 +353,7 @@ MadeApp AppBuilder::rebuild(const MadeApp &app) const
 
 MadeApp AppBuilder::save(const AppSpec &spec, const MadeApp &app, const std::optional<QByteArray> &icon) const
 {
-    if (!rebuilds(app.spec, spec, icon.has_value())) {
+    if (!saveRebuilds(app, spec, icon.has_value())) {
         // The bundle identifier came from a bundle on disk: it names a folder
         // only when this builder could have made it.
         const std::optional<QByteArray> options = spec.toJson();

@@ -48,6 +48,12 @@ struct AppBuilder
     // Whether save builds the app again: a new icon, name or place, or
     // passkeys turning on, whose row needs a seal made for it.
     [[nodiscard]] static bool rebuilds(const AppSpec &before, const AppSpec &after, bool newIcon);
+    // The same for this builder: also when the app offers passkeys but has
+    // no row yet, as when the keyring gave no key while it was made.
+    [[nodiscard]] bool saveRebuilds(const MadeApp &app, const AppSpec &spec, bool newIcon) const;
+    // Whether the app offers passkeys but the allow list has no row of it,
+    // so its pages cannot use them. Asks the keyring nothing.
+    [[nodiscard]] bool lacksPasskeyRow(const MadeApp &app) const;
     // Whether the app's pages may use passkeys, as the "Use passkeys" switch
     // shows it: not turned off and not private. Only such an app has a row
     // in the passkey allow list.

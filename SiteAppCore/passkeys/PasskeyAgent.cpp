@@ -32,6 +32,9 @@ std::optional<QByteArray> allowListKey(Keychain &keychain)
     const std::optional<QByteArray> found = keychain.find(keyService(), account);
     if (found && found->size() == keySize)
         return found;
+    // A refused question is the user's answer: adding a key would ask again.
+    if (keychain.refused())
+        return std::nullopt;
 
     QByteArray key(keySize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), keySize) != 1)

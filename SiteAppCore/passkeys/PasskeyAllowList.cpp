@@ -105,10 +105,18 @@ bool PasskeyAllowList::Row::allows(const QString &origin) const
     return LinkRules::isInside(host, rules.home, rules.kept);
 }
 
+// The key once given, shared by every copy of the list.
 struct PasskeyAllowList::SharedKey
 {
-    std::once_flag asked;
+    QMutex lock;
     KeySource source;
+    std::optional<QByteArray> key;
+};
+
+// The answer of one request: its copies ask once between them.
+struct PasskeyAllowList::Answer
+{
+    std::once_flag asked;
     std::optional<QByteArray> key;
 };
 
@@ -120,14 +128,27 @@ PasskeyAllowList::PasskeyAllowList(std::shared_ptr<Files> files, QString file, K
     : m_files(std::move(files))
     , m_file(std::move(file))
     , m_key(std::make_shared<SharedKey>())
+    , m_answer(std::make_shared<Answer>())
 {
     m_key->source = std::move(key);
 }
 
+PasskeyAllowList PasskeyAllowList::forNewRequest() const
+{
+    PasskeyAllowList copy = *this;
+    copy.m_answer = std::make_shared<Answer>();
+    return copy;
+}
+
 std::optional<QByteArray> PasskeyAllowList::key() const
 {
-    std::call_once(m_key->asked, [this] { m_key->key = m_key->source(); });
-    return m_key->key;
+    std::call_once(m_answer->asked, [this] {
+        const QMutexLocker locker(&m_key->lock);
+        if (!m_key->key)
+            m_key->key = m_key->source();
+        m_answer->key = m_key->key;
+    });
+    return m_answer->key;
 }
 
 QByteArray PasskeyAllowList::mac(const Row &row) const
@@ -258,6 +279,22 @@ void PasskeyAllowList::refresh(const MadeApp &app)
         putUnlocked({old.bundleId, old.cdhash, old.bundle, app.spec.address, app.spec.keptSites, {}});
         return;
     }
+}
+
+void PasskeyAllowList::forget(const QString &bundleId)
+{
+    const QMutexLocker locker(&writeLock());
+    const std::optional<QByteArray> data = m_files->read(m_file);
+    if (!data)
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(*data);
+    QJsonArray kept;
+    for (const QJsonValue &value : document.array()) {
+        if (value.toObject().value(QStringLiteral("bundleId")).toString() != bundleId)
+            kept.append(value);
+    }
+    if (kept.size() != document.array().size())
+        m_files->write(*JsonText::pretty(kept), m_file);
 }
 
 void PasskeyAllowList::save(const QList<Row> &rows)

@@ -44,8 +44,13 @@ public:
 
     PasskeyAllowList(std::shared_ptr<Files> files, QString file, QByteArray key);
     // The key is asked for at first need, once for this list and all its
-    // copies, on whichever thread needs it first; the others wait for that answer.
+    // copies, on whichever thread needs it first; the others wait for that
+    // answer. A key once given serves every copy from then on.
     PasskeyAllowList(std::shared_ptr<Files> files, QString file, KeySource key);
+
+    // A copy for one request of the user's, such as one Make: it asks for the
+    // key again where this list was refused, once for it and its copies.
+    [[nodiscard]] PasskeyAllowList forNewRequest() const;
 
     [[nodiscard]] const std::shared_ptr<Files> &files() const { return m_files; }
     [[nodiscard]] QString file() const { return m_file; }
@@ -66,6 +71,9 @@ public:
     void remove(const QString &bundleId);
     // Rewrites the app's row, when it has one, with its current address and kept sites.
     void refresh(const MadeApp &app);
+    // Takes the rows of that bundle identifier out without the key, the
+    // other rows left as they stand: for an app whose row no longer fits it.
+    void forget(const QString &bundleId);
 
 private:
     [[nodiscard]] QByteArray mac(const Row &row) const;
@@ -74,10 +82,12 @@ private:
     void putUnlocked(const Row &row);
 
     struct SharedKey;
+    struct Answer;
 
     std::shared_ptr<Files> m_files;
     QString m_file;
     std::shared_ptr<SharedKey> m_key;
+    std::shared_ptr<Answer> m_answer;
 };
 
 } // namespace SiteAppCore

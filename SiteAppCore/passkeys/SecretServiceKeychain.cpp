@@ -1,6 +1,12 @@
 #include "SiteAppCore/passkeys/SecretServiceKeychain.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QEventLoop>
+#include <QMap>
 #include <QThread>
 
 #include <qt6keychain/keychain.h>
@@ -59,6 +65,35 @@ bool isRefusal(QKeychain::Error error)
     return error != QKeychain::NoError && error != QKeychain::EntryNotFound;
 }
 
+// Whether the service holds the keychain library's item of that service and
+// account in a locked collection. The library reads a locked item by asking
+// the user to unlock its collection, and tells a cancelled question as "not
+// found": then the item is still locked. The search itself asks nothing.
+bool heldLocked(const QString &service, const QString &account)
+{
+    using Attributes = QMap<QString, QString>;
+    [[maybe_unused]] static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    search << QVariant::fromValue(Attributes{{QStringLiteral("user"), account}, {QStringLiteral("server"), service}});
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(search);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        return false;
+    return !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty();
+}
+
+// The item as the user's answer gives it: one still locked after its
+// question was refused, not missing.
+ReadResult answeredRead(const QString &service, const QString &account)
+{
+    ReadResult result;
+    SecretServiceKeychain::serve([&] { result = read(service, account); });
+    if (result.error == QKeychain::EntryNotFound && heldLocked(service, account))
+        result.error = QKeychain::AccessDenied;
+    return result;
+}
+
 } // namespace
 
 void SecretServiceKeychain::serve(const std::function<void()> &work)
@@ -74,8 +109,7 @@ std::optional<QByteArray> SecretServiceKeychain::find(const QString &service, co
 {
     if (m_refused)
         return std::nullopt;
-    ReadResult result;
-    serve([&] { result = read(service, account); });
+    const ReadResult result = answeredRead(service, account);
     m_refused = isRefusal(result.error);
     if (result.error != QKeychain::NoError)
         return std::nullopt;
@@ -88,8 +122,7 @@ bool SecretServiceKeychain::add(const QString &service, const QString &account, 
     if (m_refused)
         return false;
     // The Secret Service replaces an item on write; adding must not.
-    QKeychain::Error found = QKeychain::OtherError;
-    serve([&] { found = read(service, account).error; });
+    const QKeychain::Error found = answeredRead(service, account).error;
     m_refused = isRefusal(found);
     if (found != QKeychain::EntryNotFound)
         return false;

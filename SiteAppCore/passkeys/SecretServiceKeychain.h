@@ -23,6 +23,7 @@ public:
     // The label is the keychain library's own: it offers no way to set one.
     bool add(const QString &service, const QString &account, const QString &label,
              const QByteArray &data) override;
+    bool refused() const override { return m_refused; }
 
 private:
     bool m_refused = false;

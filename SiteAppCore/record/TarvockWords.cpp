@@ -843,6 +843,16 @@ QString nothingShowsIt(const QString &folder)
     return u"Nothing on this computer is set up to show it. It's in "_s + folder + u'.';
 }
 
+QString passkeysOff(const QString &name)
+{
+    return u"Passkeys are off for "_s + name;
+}
+
+QString passkeysOffUntilUnlocked()
+{
+    return QStringLiteral("They stay off until your keyring is unlocked. Save the app again to turn them on.");
+}
+
 QString nothingOpensLink(const QString &address)
 {
     return u"Nothing on this computer is set up to open "_s + address + u'.';
@@ -1002,6 +1012,8 @@ QStringList all()
         couldntShowInFinder(name),
         nothingOpensIt(u"/Users/you/Applications/Tarvock"_s),
         nothingShowsIt(u"/Users/you/Applications/Tarvock"_s),
+        passkeysOff(name),
+        passkeysOffUntilUnlocked(),
         nothingOpensLink(u"tel:123"_s),
         didntWork(openRouter()),
         addressOrNamePrompt(),

@@ -208,6 +208,9 @@ namespace TarvockWords {
 // What the desktop would not take, and the folder where the person finds it.
 [[nodiscard]] QString nothingOpensIt(const QString &folder);
 [[nodiscard]] QString nothingShowsIt(const QString &folder);
+// Told after making or saving an app whose passkeys the keyring kept off.
+[[nodiscard]] QString passkeysOff(const QString &name);
+[[nodiscard]] QString passkeysOffUntilUnlocked();
 // A browse window's line when the address of a link would not open.
 [[nodiscard]] QString nothingOpensLink(const QString &address);
 // A form's line when the address behind one of its buttons would not open.

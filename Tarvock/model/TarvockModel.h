@@ -359,6 +359,8 @@ private:
     void setMakeProblem(const std::optional<QString> &problem);
     void setJustMade(const std::optional<QString> &bundleId);
     void setMaking(bool making);
+    // A notice when the app offers passkeys but the keyring kept its row out.
+    void tellIfPasskeysOff(const SiteAppCore::MadeApp &app);
     void setOutdated(const QSet<QString> &outdated);
     void setUpdating(const std::optional<Progress> &progress);
     void setUpdateMarks(const QHash<QString, HarbrixUI::StateFace> &marks);

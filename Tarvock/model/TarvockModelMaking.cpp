@@ -105,6 +105,15 @@ QString hostOf(const QUrl &url)
     return url.isValid() ? QString::fromLatin1(url.host(QUrl::FullyEncoded).toLatin1()) : QString();
 }
 
+// One Make or save asks the keyring at most once, and its refusal holds
+// for that request only: the next one may find the keyring open.
+SiteAppCore::AppBuilder forOneRequest(SiteAppCore::AppBuilder builder)
+{
+    if (builder.passkeys)
+        builder.passkeys = builder.passkeys->forNewRequest();
+    return builder;
+}
+
 QFuture<void> finished()
 {
     QPromise<void> promise;
@@ -132,7 +141,7 @@ bool TarvockModel::saveRebuilds() const
         return false;
     SiteAppCore::AppSpec saved = m_draft->spec;
     saved.name = trimmedName(saved.name);
-    return SiteAppCore::AppBuilder::rebuilds(m_editing->spec, saved, m_draft->newIcon);
+    return m_builder.saveRebuilds(*m_editing, saved, m_draft->newIcon);
 }
 
 std::optional<QUrl> TarvockModel::addressToMake(const Draft &draft)
@@ -156,6 +165,12 @@ QString TarvockModel::failureText(MakeError error)
     default:
         return Words::makeFailed(Words::cantWrite());
     }
+}
+
+void TarvockModel::tellIfPasskeysOff(const MadeApp &app)
+{
+    if (m_builder.lacksPasskeyRow(app))
+        setNotice(Notice{Words::passkeysOff(app.spec.name), Words::passkeysOffUntilUnlocked()});
 }
 
 QFuture<void> TarvockModel::makeOrSave()
@@ -190,7 +205,7 @@ QFuture<void> TarvockModel::make()
     setMaking(true);
     setMakeProblem(std::nullopt);
     const QString folder = m_folder;
-    const SiteAppCore::AppBuilder builder = m_builder;
+    const SiteAppCore::AppBuilder builder = forOneRequest(m_builder);
     // Drawing the icon decodes the picture, which can take long: the worker does it.
     const auto building = QtConcurrent::run([folder, builder, spec, copy] {
         return buildApp(folder, builder, spec, iconData(copy));
@@ -214,6 +229,9 @@ QFuture<void> TarvockModel::make()
             if (ruleHelper)
                 ruleHelper();
             openApp(made);
+            // Last, over a notice that the app did not open: the person sees
+            // that, but nothing else shows its passkeys are off.
+            tellIfPasskeysOff(made);
         }
         setMaking(false);
     });
@@ -240,7 +258,7 @@ QFuture<void> TarvockModel::save()
     const MadeApp edited = *m_editing;
     // Held by its bundle, not by the form: a Cancel does not free the app.
     hold(edited.bundleId);
-    const bool rebuilds = SiteAppCore::AppBuilder::rebuilds(edited.spec, copy.spec, copy.newIcon);
+    const bool rebuilds = m_builder.saveRebuilds(edited, copy.spec, copy.newIcon);
     QFuture<std::optional<bool>> quitting =
         rebuilds ? quitIfRunning(edited) : QtFuture::makeReadyFuture(std::optional<bool>(false));
 
@@ -252,7 +270,7 @@ QFuture<void> TarvockModel::save()
             release(edited.bundleId);
             return finished();
         }
-        const SiteAppCore::AppBuilder builder = m_builder;
+        const SiteAppCore::AppBuilder builder = forOneRequest(m_builder);
         const auto saving = QtConcurrent::run([copy, builder, edited] {
             return saveApp(copy.newIcon, copy.icon, builder, copy.spec, edited);
         });
@@ -271,6 +289,7 @@ QFuture<void> TarvockModel::save()
                 reload();
                 if (quit)
                     openApp(saved);
+                tellIfPasskeysOff(saved);
             }
             setMaking(false);
             release(edited.bundleId);

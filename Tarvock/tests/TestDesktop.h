@@ -87,15 +87,8 @@ public:
                 return;
         }
         if (options.sessionBus) {
-            m_bus.setProcessEnvironment(m_environment);
-            m_bus.start(QStringLiteral("dbus-daemon"),
-                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-            if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
+            if (!startSession())
                 return;
-            m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(m_bus.readLine()).trimmed());
-            // No --unlock: the daemon has no keyring until someone makes one.
-            start(m_keyring, QStringLiteral("gnome-keyring-daemon"),
-                  {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")}, m_environment);
         } else {
             m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
         }
@@ -109,6 +102,17 @@ public:
     }
 
     [[nodiscard]] bool ready() const { return m_ready; }
+
+    // The person logs out and in again: the application, the session bus and
+    // its keyring daemon end, and a new bus and daemon start in the same
+    // home, where a keyring made before is locked now. Only with a session
+    // bus; whether the new one started.
+    bool newSession()
+    {
+        for (QProcess *process : {&m_app, &m_keyring, &m_bus})
+            stop(*process);
+        return m_options.sessionBus && startSession();
+    }
 
     // A path in the desktop's home.
     [[nodiscard]] QString home(const QString &path) const { return m_home.filePath(path); }
@@ -251,6 +255,15 @@ public:
         return QTest::qWaitFor([this] { return !keyringAsks(); }, 10000);
     }
 
+    // Declines the keyring's question as a person does, with the Escape
+    // that its Cancel answers to; whether the question went.
+    bool declineKeyring() const
+    {
+        activate(keyringPrompt());
+        keys({QStringLiteral("Escape")});
+        return QTest::qWaitFor([this] { return !keyringAsks(); }, 10000);
+    }
+
     // The screen, or one window of it, as a picture kept in `file`.
     QImage shot(const QString &file, const QString &window = QStringLiteral("root")) const
     {
@@ -285,6 +298,20 @@ private:
     }
 
     QString keyringPrompt() const { return firstWindow({QStringLiteral("--class"), QStringLiteral("gcr-prompter")}); }
+
+    // A session bus and a keyring daemon that unlocks nothing: a keyring
+    // it finds stays locked, and without one the first use asks to make one.
+    bool startSession()
+    {
+        m_bus.setProcessEnvironment(m_environment);
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
+            return false;
+        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(m_bus.readLine()).trimmed());
+        return start(m_keyring, QStringLiteral("gnome-keyring-daemon"),
+                     {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")}, m_environment);
+    }
 
     // The height of the frame above the content: the title bar.
     int frameTop(const QString &window) const { return frame(window).value_or(QMargins(0, 20, 0, 0)).top(); }

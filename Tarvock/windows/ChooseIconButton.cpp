@@ -28,7 +28,8 @@ ChooseIconButton::ChooseIconButton(TarvockModel *model, QWidget *parent)
     column->addWidget(m_siteIcon, 0, Qt::AlignHCenter);
     connect(m_choose, &QAbstractButton::clicked, this, &ChooseIconButton::choose);
     connect(m_siteIcon, &QAbstractButton::clicked, this, [this] { IconPicture::useSiteIcon(m_model); });
-    connect(model, &TarvockModel::draftChanged, this, &ChooseIconButton::follow);
+    for (auto changed : {&TarvockModel::draftChanged, &TarvockModel::makingChanged})
+        connect(model, changed, this, &ChooseIconButton::follow);
     follow();
 }
 
@@ -41,6 +42,9 @@ void ChooseIconButton::choose()
 void ChooseIconButton::follow()
 {
     m_siteIcon->setVisible(m_model->canUseSiteIcon());
+    // The icon is the draft's, which a make under way has taken already.
+    m_choose->setEnabled(!m_model->making());
+    m_siteIcon->setEnabled(!m_model->making());
 }
 
 } // namespace Tarvock

@@ -55,7 +55,10 @@ void DraftFoot::follow()
 {
     m_shownApp = m_model->editing();
     m_trash->setVisible(m_shownApp.has_value());
-    m_trash->setEnabled(!m_model->making());
+    // A make under way may wait on the keyring's question: what would leave
+    // or change its draft rests until it ends.
+    for (QAbstractButton *button : {m_moreOptions, m_trash, m_cancel})
+        button->setEnabled(!m_model->making());
     const std::optional<TarvockModel::Draft> &draft = m_model->draft();
     QString status;
     if (m_model->making())

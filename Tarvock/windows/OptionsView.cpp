@@ -144,6 +144,7 @@ void OptionsView::follow()
     m_saveNote->setVisible(m_model->saveRebuilds());
     m_primary->setText(m_model->editing() ? Words::saveChanges() : Words::makeApp());
     m_primary->setEnabled(m_model->canMake());
+    m_back->setEnabled(!m_model->making());
 }
 
 void OptionsView::showTab()

@@ -955,3 +955,45 @@ TEST_F(AppBuilderTest, AFailedMoveToTheTrashChangesNothingMore)
     EXPECT_FALSE(QFileInfo::exists(app.bundle));
     EXPECT_TRUE(optionsOf(app.bundleId).has_value()) << "the support folder comes after the website data";
 }
+
+// The keychain may refuse its key (the user cancelled the question to unlock
+// the keyring): the app is built all the same, without a row, and shows it
+// lacks one. Saving it again builds it again and, with the key, writes its row.
+TEST_F(AppBuilderTest, AnAppBuiltWithoutTheKeyGetsItsRowWhenSavedAgain)
+{
+    // Made in an earlier run, when the keyring gave its key.
+    const MadeApp made = builder().make(mail(), "icon", apps);
+    ASSERT_EQ(rowIds(), QStringList{made.bundleId});
+
+    std::atomic<int> asks = 0;
+    bool unlocked = false;
+    AppBuilder refusing = builder();
+    refusing.passkeys = PasskeyAllowList(std::make_shared<DiskFiles>(false), listFile(), [&] {
+        ++asks;
+        return unlocked ? std::optional(QByteArray(32, 'k')) : std::nullopt;
+    });
+    const auto request = [&refusing] {
+        AppBuilder one = refusing;
+        one.passkeys = refusing.passkeys->forNewRequest();
+        return one;
+    };
+
+    // A new icon under the refusal: the row of the earlier seal goes.
+    const MadeApp newIcon = request().save(made.spec, made, QByteArray("another icon"));
+    EXPECT_TRUE(sealHolds(newIcon.bundle));
+    EXPECT_FALSE(passkeys().names(newIcon.bundleId));
+    EXPECT_TRUE(refusing.lacksPasskeyRow(newIcon));
+    EXPECT_EQ(asks, 1) << "one question for the save";
+
+    EXPECT_TRUE(refusing.saveRebuilds(newIcon, newIcon.spec, false));
+    unlocked = true;
+    signer->signedBundles.clear();
+    const MadeApp saved = request().save(newIcon.spec, newIcon, std::nullopt);
+    EXPECT_EQ(signer->signedBundles.size(), 1) << "signed again";
+    const QList<PasskeyAllowList::Row> rows = passkeys().rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].cdhash, Codesign::cdhash(saved.bundle));
+    EXPECT_FALSE(refusing.lacksPasskeyRow(saved));
+    EXPECT_FALSE(refusing.saveRebuilds(saved, saved.spec, false)) << "with its row, settings alone are written";
+    EXPECT_EQ(asks, 2);
+}

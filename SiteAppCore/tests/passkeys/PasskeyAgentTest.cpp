@@ -29,16 +29,20 @@ struct Item
     QByteArray data;
 };
 
+// A locked keychain asks the user at each call until the user unlocks it,
+// as the Secret Service does; one that does not answer refuses every question.
 class MemoryKeychain : public Keychain
 {
 public:
     bool answers = true;
+    bool locked = false;
     QHash<QPair<QString, QString>, Item> items;
     int adds = 0;
+    int questions = 0;
 
     std::optional<QByteArray> find(const QString &service, const QString &account) override
     {
-        if (!answers || !items.contains({service, account}))
+        if (!answered() || !items.contains({service, account}))
             return std::nullopt;
         return items.value({service, account}).data;
     }
@@ -46,11 +50,25 @@ public:
              const QByteArray &data) override
     {
         ++adds;
-        if (!answers || items.contains({service, account}))
+        if (!answered() || items.contains({service, account}))
             return false;
         items.insert({service, account}, {label, data});
         return true;
     }
+    bool refused() const override { return m_refused; }
+
+private:
+    bool answered()
+    {
+        if (locked) {
+            ++questions;
+            locked = !answers;
+        }
+        m_refused = m_refused || !answers;
+        return answers;
+    }
+
+    bool m_refused = false;
 };
 
 // Sends the allow-list key's items to a service of the test's own, so a run
@@ -70,6 +88,7 @@ public:
     {
         return m_inner.add(m_service, account, label, data);
     }
+    bool refused() const override { return m_inner.refused(); }
 
 private:
     Keychain &m_inner;
@@ -145,6 +164,35 @@ TEST(PasskeyAgent, NoKeyWhenTheKeychainCannotKeepOne)
     EXPECT_FALSE(PasskeyAgent::allowListKey(silent).has_value());
     EXPECT_FALSE(PasskeyAgent::allowList(QStringLiteral("/support"), silent, std::make_shared<NoFiles>())
                      .has_value());
+}
+
+// A locked keychain asks the user; the answer, yes or no, is the one question
+// of the key, whether or not the key is there yet.
+TEST(PasskeyAgent, ALockedKeychainAsksOnceForTheKey)
+{
+    const struct
+    {
+        const char *name;
+        bool keyThere;
+        bool answers;
+    } cases[] = {
+        {"key there, unlocked", true, true},
+        {"key there, refused", true, false},
+        {"no key yet, unlocked", false, true},
+        {"no key yet, refused", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryKeychain keychain;
+        keychain.locked = true;
+        keychain.answers = c.answers;
+        if (c.keyThere)
+            keychain.items.insert(keyItem, {QStringLiteral("Tarvock passkey apps"), QByteArray(32, 'k')});
+        const std::optional<QByteArray> key = PasskeyAgent::allowListKey(keychain);
+        EXPECT_EQ(key.has_value(), c.answers);
+        EXPECT_EQ(keychain.questions, 1);
+        EXPECT_EQ(keychain.items.contains(keyItem), c.keyThere || c.answers);
+    }
 }
 
 TEST(PasskeyAgent, AllowListLivesInTheApplicationsSupportFolder)

@@ -538,3 +538,45 @@ TEST(PasskeyAllowList, WithoutAKeyNoRowIsBelievedOrWritten)
     EXPECT_EQ(signedOne.ids(), QStringList{row.bundleId}) << "the file is as it was";
     EXPECT_EQ(asks, 1);
 }
+
+// A refusal is the answer of one request of the user's: the next asks
+// again, and a key once given serves every later request without a question.
+TEST(PasskeyAllowList, ARefusalHoldsForItsRequestAndAKeyForGood)
+{
+    int asks = 0;
+    bool unlocked = false;
+    const auto files = std::make_shared<MemoryFiles>();
+    const PasskeyAllowList list(files, listFile, [&] {
+        ++asks;
+        return unlocked ? std::optional(keyOf('k')) : std::nullopt;
+    });
+    const Row row = appRow(QStringLiteral("mail"));
+    files->addFolder(row.bundle);
+
+    PasskeyAllowList refused = list.forNewRequest();
+    refused.put(row);
+    const PasskeyAllowList sameRequest = refused;
+    EXPECT_TRUE(sameRequest.rows().isEmpty());
+    EXPECT_EQ(asks, 1) << "one question for the request and its copies";
+
+    unlocked = true;
+    PasskeyAllowList next = list.forNewRequest();
+    next.put(row);
+    EXPECT_EQ(asks, 2);
+    EXPECT_EQ(next.rows().size(), 1);
+    EXPECT_EQ(list.forNewRequest().rows().size(), 1);
+    EXPECT_EQ(list.rows().size(), 1);
+    EXPECT_EQ(asks, 2) << "the key, once given, is not asked for again";
+}
+
+// An app whose row no longer fits it loses that row even without the key.
+TEST(PasskeyAllowList, ForgettingAnAppNeedsNoKeyAndKeepsTheOtherRows)
+{
+    Fixture signedOne;
+    const Row mail = signedOne.putApp(QStringLiteral("mail"));
+    const Row notes = signedOne.putApp(QStringLiteral("notes"));
+    PasskeyAllowList refused(signedOne.files, listFile, [] { return std::optional<QByteArray>(); });
+    refused.forget(mail.bundleId);
+    EXPECT_FALSE(refused.names(mail.bundleId));
+    EXPECT_EQ(signedOne.ids(), QStringList{notes.bundleId}) << "the other row is still believed";
+}

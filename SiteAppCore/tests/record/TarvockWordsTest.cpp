@@ -155,7 +155,7 @@ TEST(TarvockWords, SkippedOpenAppsFollowTheLocale)
 TEST(TarvockWords, Typography)
 {
     const QStringList words = Words::all();
-    EXPECT_EQ(words.size(), 164);
+    EXPECT_EQ(words.size(), 166);
     for (const QString &word : words) {
         EXPECT_FALSE(word.isEmpty());
         EXPECT_EQ(word, word.trimmed()) << qPrintable(word);

@@ -1,5 +1,6 @@
 #include "Tarvock/model/TarvockModel.h"
 
+#include "SiteAppCore/files/DiskFiles.h"
 #include "SiteAppCore/making/Codesign.h"
 #include "SiteAppCore/record/SiteAddress.h"
 #include "SiteAppCore/record/TarvockWords.h"
@@ -255,4 +256,54 @@ TEST_F(MakingTest, QuittingWithoutProcessesAnswersFalseAtOnce)
     const QFuture<bool> none = model->quitAndWait(mail);
     ASSERT_TRUE(none.isFinished());
     EXPECT_FALSE(none.result());
+}
+
+// A locked keyring asks the person at most once for one Make; a refusal is
+// their answer: the app is made and opened, without a passkey row, and the
+// window says so. Saving the app again once the keyring opens writes its row.
+TEST_F(MakingTest, ALockedKeyringAsksOnceAMakeAndItsRefusalIsTold)
+{
+    namespace Words = SiteAppCore::TarvockWords;
+    std::atomic<int> asks = 0;
+    std::atomic<bool> unlocked = false;
+    SiteAppCore::AppBuilder builder = place.builder();
+    builder.signer = std::make_shared<SiteAppCore::Codesign>();
+    const QString listFile = place.support + u'/' + maker + QStringLiteral("/passkey-apps.json");
+    builder.passkeys = SiteAppCore::PasskeyAllowList(std::make_shared<SiteAppCore::DiskFiles>(false), listFile, [&] {
+        ++asks;
+        return unlocked ? std::optional(QByteArray(32, 'k')) : std::nullopt;
+    });
+    HarbrixUI::MacCalls calls;
+    calls.open = [this](const QUrl &url) {
+        opened.append(url.toLocalFile());
+        return true;
+    };
+    model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), calls, std::nullopt, place.defaults);
+
+    const TarvockModel::Notice told{Words::passkeysOff(QStringLiteral("Mail")), Words::passkeysOffUntilUnlocked()};
+    const MadeApp mail = madeMail();
+    EXPECT_EQ(asks, 1);
+    EXPECT_TRUE(QFileInfo::exists(mail.bundle + QStringLiteral("/Contents/_CodeSignature/CodeResources")));
+    EXPECT_EQ(opened, QStringList{mail.bundle});
+    EXPECT_FALSE(builder.passkeys->names(mail.bundleId));
+    EXPECT_EQ(model->notice(), told);
+
+    model->setNotice(std::nullopt);
+    model->beginEditing(mail);
+    EXPECT_TRUE(model->saveRebuilds()) << "its row needs a seal made for it";
+    ASSERT_TRUE(settled(model->save()));
+    EXPECT_EQ(asks, 2) << "a new Make or save asks again";
+    EXPECT_EQ(model->notice(), told);
+
+    model->setNotice(std::nullopt);
+    unlocked = true;
+    model->beginEditing(appNamed(QStringLiteral("Mail")));
+    ASSERT_TRUE(settled(model->save()));
+    EXPECT_EQ(asks, 3);
+    EXPECT_EQ(model->makeProblem(), std::nullopt);
+    EXPECT_EQ(model->notice(), std::nullopt);
+    const SiteAppCore::PasskeyAllowList list(std::make_shared<SiteAppCore::DiskFiles>(false), listFile,
+                                             QByteArray(32, 'k'));
+    ASSERT_EQ(list.rows().size(), 1);
+    EXPECT_EQ(list.rows().first().cdhash, SiteAppCore::Codesign::cdhash(mail.bundle));
 }

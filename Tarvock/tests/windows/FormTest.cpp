@@ -665,6 +665,37 @@ TEST_F(FormTest, TheFooterFollowsTheModel)
     ASSERT_TRUE(settled(saving));
 }
 
+// A make may wait long on the keyring's question: while it runs, what would
+// leave or change its draft looks as it acts, resting, and wakes after.
+TEST_F(FormTest, WhileAMakeRunsTheButtonsThatLeaveOrChangeTheDraftRest)
+{
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "edit form" : "new-app form");
+        const std::unique_ptr<DraftForm> form = showForm(editing);
+        const OptionsView options(model.get(), [] { return true; });
+        const struct
+        {
+            const char *name;
+            QAbstractButton *button;
+        } buttons[] = {
+            {"More Options", form->foot()->moreOptionsButton()},
+            {"Move to Trash", form->foot()->trashButton()},
+            {"Cancel", form->foot()->cancelButton()},
+            {"Choose Icon", form->iconButtons()->chooseButton()},
+            {"Use Site Icon", form->iconButtons()->siteIconButton()},
+            {"Back of More Options", options.backButton()},
+        };
+        const QFuture<void> making = model->makeOrSave();
+        ASSERT_TRUE(model->making());
+        for (const auto &b : buttons)
+            EXPECT_FALSE(b.button->isEnabled()) << b.name << " while making";
+        ASSERT_TRUE(settled(making));
+        ASSERT_FALSE(model->making());
+        for (const auto &b : buttons)
+            EXPECT_TRUE(b.button->isEnabled()) << b.name << " after";
+    }
+}
+
 TEST_F(FormTest, MoveToTrashAsksWithTheLoginsBoxUnticked)
 {
     model->beginEditing(mail());

@@ -1,0 +1,205 @@
+// The built application on a desktop of its own whose keyring is locked: a
+// person who made an app at a first start logs out and in again, makes a
+// second app with passkeys on and declines the keyring's question.
+#include "LoopbackServer.h"
+#include "TestDesktop.h"
+#include "TestImages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+using namespace Tarvock::Testing;
+using SiteAppCore::LoopbackServer;
+
+namespace {
+
+// A site with a name and an icon, on this machine.
+struct Site
+{
+    explicit Site(const QByteArray &name)
+    {
+        server.page("/", "<!DOCTYPE html><html><head><title>" + name + "</title>"
+                         "<link rel=\"apple-touch-icon\" href=\"/icon-256.png\" sizes=\"256x256\">"
+                         "</head><body>" + name + "</body></html>");
+        server.file("/icon-256.png", SiteAppCore::TestImages::png(256), "image/png");
+    }
+
+    [[nodiscard]] bool asked(const QByteArray &target) const { return server.targets().contains(target); }
+
+    LoopbackServer server;
+};
+
+// The ids of the allow list's rows, in file order.
+QStringList rowIds(const QString &support)
+{
+    QFile file(support + QStringLiteral("/com.quelmerid.harbrix.tarvock/passkey-apps.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList ids;
+    for (const QJsonValue &row : QJsonDocument::fromJson(file.readAll()).array())
+        ids.append(row.toObject().value(QStringLiteral("bundleId")).toString());
+    return ids;
+}
+
+bool sealed(const QString &bundle)
+{
+    return QFileInfo::exists(bundle + QStringLiteral("/Contents/_CodeSignature/CodeResources"));
+}
+
+// Where a picture of the main window shows an accent-filled button in the
+// middle of its lowest third, as a notice's OK is (a form's primary button
+// stands further right, its chips higher); a null point where there is none.
+QPoint noticeButton(const QImage &window)
+{
+    // The Tarvock accent's fills, light and dark.
+    const QRgb fills[] = {0x96652A, 0x7D5220, 0xF1D3AB, 0xD9B383};
+    qint64 count = 0;
+    QPoint sum;
+    for (int y = window.height() * 2 / 3; y < window.height(); ++y) {
+        for (int x = window.width() / 5; x < window.width() * 4 / 5; ++x) {
+            const QRgb p = window.pixel(x, y);
+            for (const QRgb fill : fills) {
+                if (std::abs(qRed(p) - qRed(fill)) + std::abs(qGreen(p) - qGreen(fill))
+                        + std::abs(qBlue(p) - qBlue(fill))
+                    < 30) {
+                    ++count;
+                    sum += QPoint(x, y);
+                    break;
+                }
+            }
+        }
+    }
+    // A pill button fills some hundreds of pixels.
+    return count < 200 ? QPoint() : sum / count;
+}
+
+} // namespace
+
+// One Make asks a locked keyring once; Cancel is the person's answer: the
+// app is made all the same, without its passkey row, and the window says so.
+TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
+{
+    TestDesktop::Options withKeyring;
+    withKeyring.sessionBus = true;
+    TestDesktop desktop(withKeyring);
+    if (!desktop.ready())
+        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    const QString screens =
+        QDir(QStringLiteral(TARVOCK_TEST_BUNDLE "/..")).absoluteFilePath(QStringLiteral("LockedKeyring-screens"));
+    QDir(screens).removeRecursively();
+    QDir().mkpath(screens);
+    std::printf("Screens of each step: %s\n", qPrintable(screens));
+    QString main;
+    const auto shot = [&](const QString &step, const QString &window = QStringLiteral("root")) {
+        return desktop.shot(screens + u'/' + step + QStringLiteral(".png"), window);
+    };
+    const auto settle = [] { QTest::qWait(1500); };
+    const QString folder = desktop.home(QStringLiteral("Applications/Tarvock"));
+    const QString support = desktop.home(QStringLiteral(".local/share"));
+
+    // Starts Tarvock, types the site's address at a person's pace, Return,
+    // and once the form shows, clicks Make App at its bottom right.
+    const auto makeFrom = [&](const Site &site, const QString &step) {
+        if (!desktop.startApp()) {
+            ADD_FAILURE() << "Tarvock did not start";
+            return false;
+        }
+        main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
+        shot(step + QStringLiteral("-start"));
+        if (main.isEmpty()) {
+            ADD_FAILURE() << "no window";
+            return false;
+        }
+        (void)QTest::qWaitFor([&] { return desktop.isActive(main); }, 10000);
+        // With an app in the library the field does not have the keys: a
+        // person clicks into it, at the top of the window.
+        desktop.click(main, {200, 88});
+        settle();
+        desktop.type(site.server.url().toString());
+        settle();
+        shot(step + QStringLiteral("-typed"));
+        desktop.keys({QStringLiteral("Return")});
+        if (!QTest::qWaitFor([&] { return site.asked("/icon-256.png"); }, 30000)) {
+            ADD_FAILURE() << "no look-up of the typed address";
+            return false;
+        }
+        settle();
+        shot(step + QStringLiteral("-form"), main);
+        return desktop.click(main, {desktop.size(main).width() - 72, desktop.size(main).height() - 38});
+    };
+
+    // A first start: Make asks to make a keyring, and the person answers.
+    Site fern("Fernpedia");
+    ASSERT_TRUE(makeFrom(fern, QStringLiteral("01-first")));
+    int madeKeyring = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (desktop.keyringAsks()) {
+                shot(QStringLiteral("02-new-keyring-asked"));
+                ++madeKeyring;
+                EXPECT_TRUE(desktop.answerKeyring(false));
+            }
+            return rowIds(support).size() == 1;
+        },
+        60000))
+        << "the first app has no passkey row";
+    EXPECT_EQ(madeKeyring, 1);
+    settle();
+    desktop.activate(main);
+    shot(QStringLiteral("03-first-made"), main);
+
+    // Quit, log out and in: the keyring is locked now.
+    desktop.keys({QStringLiteral("ctrl+q")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.appRuns(); }, 10000)) << "Ctrl+Q did not quit";
+    ASSERT_TRUE(desktop.newSession());
+
+    // A second site, made with passkeys on, the form's default. Each
+    // question to unlock the keyring is declined with Cancel (Escape).
+    Site moss("Mossbank");
+    ASSERT_TRUE(makeFrom(moss, QStringLiteral("04-second")));
+    int unlockAsked = 0;
+    const auto declineQuestions = [&] {
+        if (!desktop.keyringAsks())
+            return;
+        ++unlockAsked;
+        shot(QStringLiteral("05-unlock-asked-%1").arg(unlockAsked));
+        EXPECT_TRUE(desktop.declineKeyring()) << "Escape left the question up";
+    };
+    const QString made = folder + QStringLiteral("/Mossbank.app");
+    QPoint ok;
+    const bool told = QTest::qWaitFor(
+        [&] {
+            declineQuestions();
+            if (!sealed(made))
+                return false;
+            desktop.activate(main);
+            ok = noticeButton(shot(QStringLiteral("06-made"), main));
+            return !ok.isNull();
+        },
+        60000);
+    EXPECT_TRUE(sealed(made)) << "no app made after the refusal";
+    EXPECT_EQ(unlockAsked, 1) << "one Make asks the keyring once";
+    EXPECT_EQ(rowIds(support).size(), 1) << "a passkey row without the keyring's key";
+    ASSERT_TRUE(told) << "no notice that the app's passkeys are off";
+
+    // A person reads the notice and clicks OK; no question follows.
+    settle();
+    shot(QStringLiteral("07-told"), main);
+    ASSERT_TRUE(desktop.click(main, ok));
+    settle();
+    EXPECT_TRUE(noticeButton(shot(QStringLiteral("08-ok"), main)).isNull()) << "the notice stayed";
+    declineQuestions();
+    EXPECT_EQ(unlockAsked, 1) << "the keyring asked again after the refusal";
+    EXPECT_TRUE(desktop.appRuns());
+}
