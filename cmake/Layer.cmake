@@ -32,10 +32,13 @@ function(tarvock_layer name)
             # Keeps ASan's sized-delete check for every caller but the web
             # engine, leaves what the engine allocates itself out of the leak
             # check, and keeps libraries loaded for the leak check at exit;
-            # exported so that shared libraries call them too.
+            # exported so that shared libraries call them too. A web page or
+            # profile still alive at exit, which that leak check cannot see,
+            # fails the program.
             target_sources(${name}Tests PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitizer/EngineCode.cpp
                 ${CMAKE_SOURCE_DIR}/scripts/sanitizer/ForeignSizedDelete.cpp
                 ${CMAKE_SOURCE_DIR}/scripts/sanitizer/EngineAllocations.cpp
+                ${CMAKE_SOURCE_DIR}/scripts/sanitizer/EnginePagesAtExit.cpp
                 ${CMAKE_SOURCE_DIR}/scripts/sanitizer/KeptLibraries.cpp)
             target_link_libraries(${name}Tests PRIVATE ${CMAKE_DL_LIBS})
             target_link_options(${name}Tests PRIVATE -Wl,--export-dynamic-symbol=_ZdlPvm
