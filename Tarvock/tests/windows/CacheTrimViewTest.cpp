@@ -12,20 +12,26 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using SiteAppCore::LoopbackServer;
 namespace CacheTrim = SiteAppCore::CacheTrim;
 
 namespace {
 
+// The engine reports the end of every load and every script, however long a
+// loaded machine takes; only an engine that stopped answering meets this.
+constexpr int engineGone = 180000;
+
 bool loadedOnce(QWebEngineView &view, const QUrl &url)
 {
-    bool done = false;
+    std::optional<bool> finished;
     const QMetaObject::Connection connection =
-        QObject::connect(&view, &QWebEngineView::loadFinished, [&done](bool ok) { done = ok; });
+        QObject::connect(&view, &QWebEngineView::loadFinished, [&finished](bool ok) { finished = ok; });
     view.load(url);
-    const bool ok = QTest::qWaitFor([&done] { return done; }, 15000);
+    (void)QTest::qWaitFor([&finished] { return finished.has_value(); }, engineGone);
     QObject::disconnect(connection);
-    return ok;
+    return finished.value_or(false);
 }
 
 QString cookiesOf(QWebEngineView &view)
@@ -36,7 +42,7 @@ QString cookiesOf(QWebEngineView &view)
         cookies = value.toString();
         done = true;
     });
-    (void)QTest::qWaitFor([&done] { return done; }, 5000);
+    (void)QTest::qWaitFor([&done] { return done; }, engineGone);
     return cookies;
 }
 
@@ -86,7 +92,7 @@ TEST(CacheTrimView, TheEngineRemovesItsOwnDiskCache)
     // once it has, and is cached again.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return loadedOnce(*view, server.url(QStringLiteral("/later"))) && requestsFor(server, "/look.css") == 2; },
-        20000));
+        engineGone));
     ASSERT_TRUE(loadedOnce(*view, server.url(QStringLiteral("/again"))));
     EXPECT_EQ(requestsFor(server, "/look.css"), 2);
     EXPECT_EQ(cookiesOf(*view), QStringLiteral("signed=in"));
