@@ -46,12 +46,15 @@ function(tarvock_layer name)
         endif()
         add_dependencies(${name}Tests bundle)
         add_test(NAME ${name} COMMAND ${name}Tests)
+        # Only a program that hangs meets the limit: the tests wait for
+        # events, and a loaded machine makes a whole program several times
+        # slower (the application's took 210 s of its 300 at a load of 20).
         if(TARVOCK_SANITIZE)
             # The sanitizers slow every test program down, on a loaded
             # machine the more.
-            set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+            set_tests_properties(${name} PROPERTIES TIMEOUT 1800)
         else()
-            set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+            set_tests_properties(${name} PROPERTIES TIMEOUT 900)
         endif()
     endif()
 endfunction()
