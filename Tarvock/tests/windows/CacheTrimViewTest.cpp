@@ -3,6 +3,7 @@
 #include "Await.h"
 #include "LoopbackServer.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,19 @@ QString cookiesOf(QWebEngineView &view)
     return cookies;
 }
 
+// The entries of the engine's disk cache, its index aside.
+QStringList cacheEntries(const QString &cachePath)
+{
+    QStringList entries;
+    QDirIterator it(cachePath, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).fileName();
+        if (name != u"index" && name != u"the-real-index")
+            entries.append(name);
+    }
+    return entries;
+}
+
 qsizetype requestsFor(const LoopbackServer &server, const QByteArray &target)
 {
     return server.targets().count(target);
@@ -79,6 +93,7 @@ TEST(CacheTrimView, TheEngineRemovesItsOwnDiskCache)
     ASSERT_TRUE(loadedOnce(*view, server.url()));
     ASSERT_TRUE(loadedOnce(*view, server.url(QStringLiteral("/again"))));
     EXPECT_EQ(requestsFor(server, "/look.css"), 1) << "the style sheet comes from the cache";
+    ASSERT_FALSE(cacheEntries(profile->cachePath()).isEmpty());
 
     const CacheTrim::Places places{profile->cachePath(), dir.filePath(QStringLiteral("support/CacheTrimmed"))};
     const CacheTrim::Pause noPause = [](std::function<void()> done) { done(); };
@@ -88,8 +103,10 @@ TEST(CacheTrimView, TheEngineRemovesItsOwnDiskCache)
     EXPECT_TRUE((*result)->trimmed);
     EXPECT_TRUE(QFileInfo::exists(places.marker));
 
-    // The engine clears in the background: the style sheet is fetched anew
-    // once it has, and is cached again.
+    // The engine clears in the background; a page loaded while it does can
+    // stall on an entry being removed. Once the entries are gone, the style
+    // sheet is fetched anew and cached again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cacheEntries(profile->cachePath()).isEmpty(); }, engineGone));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return loadedOnce(*view, server.url(QStringLiteral("/later"))) && requestsFor(server, "/look.css") == 2; },
         engineGone));
