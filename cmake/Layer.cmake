@@ -32,10 +32,13 @@ function(tarvock_layer name)
             # Keeps ASan's sized-delete check for every caller but the web
             # engine, leaves what the engine allocates itself out of the leak
             # check, and keeps libraries loaded for the leak check at exit;
-            # exported so that shared libraries call them too.
+            # exported so that shared libraries call them too. A web page or
+            # profile still alive at exit, which that leak check cannot see,
+            # fails the program.
             target_sources(${name}Tests PRIVATE ${CMAKE_SOURCE_DIR}/scripts/sanitizer/EngineCode.cpp
                 ${CMAKE_SOURCE_DIR}/scripts/sanitizer/ForeignSizedDelete.cpp
                 ${CMAKE_SOURCE_DIR}/scripts/sanitizer/EngineAllocations.cpp
+                ${CMAKE_SOURCE_DIR}/scripts/sanitizer/EnginePagesAtExit.cpp
                 ${CMAKE_SOURCE_DIR}/scripts/sanitizer/KeptLibraries.cpp)
             target_link_libraries(${name}Tests PRIVATE ${CMAKE_DL_LIBS})
             target_link_options(${name}Tests PRIVATE -Wl,--export-dynamic-symbol=_ZdlPvm
@@ -43,12 +46,15 @@ function(tarvock_layer name)
         endif()
         add_dependencies(${name}Tests bundle)
         add_test(NAME ${name} COMMAND ${name}Tests)
+        # Only a program that hangs meets the limit: the tests wait for
+        # events, and a loaded machine makes a whole program several times
+        # slower (the application's took 210 s of its 300 at a load of 20).
         if(TARVOCK_SANITIZE)
             # The sanitizers slow every test program down, on a loaded
             # machine the more.
-            set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+            set_tests_properties(${name} PROPERTIES TIMEOUT 1800)
         else()
-            set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+            set_tests_properties(${name} PROPERTIES TIMEOUT 900)
         endif()
     endif()
 endfunction()

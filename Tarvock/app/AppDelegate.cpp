@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -127,9 +128,22 @@ void AppDelegate::finishLaunching()
     m_services.syncAgentRegistration();
     watchEditRequests();
     TarvockModel &made = model();
+    removeStaleStaging(made);
     m_services.startFilterChecks([this, &made] { made.setGallery(m_services.currentGallery()); });
     // Addresses handed to this start open as those of a later start do.
     openBrowseWindows(addressesIn(m_arguments));
+}
+
+// A Make that was killed leaves its staging folder, perhaps with a half-made
+// bundle, in an apps folder; it goes at the next start, off the GUI thread.
+void AppDelegate::removeStaleStaging(const TarvockModel &made)
+{
+    QStringList folders{made.folder()};
+    folders.append(made.earlierFolders());
+    (void)QtConcurrent::run([builder = made.builder(), folders] {
+        for (const QString &folder : folders)
+            builder.removeStaleStaging(folder);
+    });
 }
 
 void AppDelegate::watchEditRequests()

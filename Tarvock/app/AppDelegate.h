@@ -88,6 +88,8 @@ public:
     [[nodiscard]] SettingsWindow *settingsWindow() const;
 
 private:
+    static void removeStaleStaging(const TarvockModel &made);
+
     QStringList m_arguments;
     Services m_services;
     std::unique_ptr<HarbrixUI::AppContext> m_context;

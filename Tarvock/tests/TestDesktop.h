@@ -37,6 +37,9 @@ public:
         // Without one, the application finds nothing to open files and
         // addresses with: no program on its PATH, no browser named.
         bool launcher = true;
+        // What the application prints on its error output is kept for
+        // appErrors() in place of showing in the test's own.
+        bool keepAppErrors = false;
     };
 
     TestDesktop()
@@ -128,7 +131,15 @@ public:
             environment.insert(QStringLiteral("PATH"), home(QStringLiteral("no-programs")));
             environment.remove(QStringLiteral("BROWSER"));
         }
-        return start(m_app, QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/MacOS/Tarvock"), {}, environment);
+        return start(m_app, QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/MacOS/Tarvock"), {}, environment,
+                     m_options.keepAppErrors ? home(QStringLiteral("app-errors.txt")) : QString());
+    }
+
+    // What the application printed on its error output, with keepAppErrors.
+    [[nodiscard]] QByteArray appErrors() const
+    {
+        QFile file(home(QStringLiteral("app-errors.txt")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     [[nodiscard]] const QProcess &app() const { return m_app; }
@@ -317,10 +328,13 @@ private:
     int frameTop(const QString &window) const { return frame(window).value_or(QMargins(0, 20, 0, 0)).top(); }
 
     static bool start(QProcess &process, const QString &program, const QStringList &arguments,
-                      const QProcessEnvironment &environment)
+                      const QProcessEnvironment &environment, const QString &errorFile = {})
     {
         process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (errorFile.isEmpty())
+            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        else
+            process.setStandardErrorFile(errorFile);
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(program, arguments);
         return process.waitForStarted(10000);

@@ -6,7 +6,8 @@
 // anywhere in its stack, so a leak of ours in a slot the engine calls went
 // unseen. Instead, what the engine's own code allocates is left out of the
 // leak check as it is allocated; what our code allocates, whoever called it,
-// is checked.
+// is checked. What such memory points to counts as live, so the pages and
+// profiles the engine points to are checked apart (EnginePagesAtExit.cpp).
 #include "EngineCode.h"
 
 #include <dlfcn.h>

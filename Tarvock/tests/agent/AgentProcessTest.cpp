@@ -186,9 +186,11 @@ TEST(AgentProcess, ServesSealedAppsWithARowAndRefusesEveryoneElse)
     const QByteArray own = R"({"kind":"get","origin":"https://mail.example.com","options":{"challenge":"Y2g"}})";
     QProcess leaving;
     startPerform(leaving, bus, executableOf(served), own);
-    QTest::qWait(1000);
-    const Call busy = call(bus, executableOf(served), QStringLiteral("perform"), bytesArgument("{"));
-    EXPECT_TRUE(busy.output.contains(QLatin1String("NotAllowedError"))) << busy.output.toStdString();
+    const auto turnedAway = [&bus, &served] {
+        return call(bus, executableOf(served), QStringLiteral("perform"), bytesArgument("{"))
+            .output.contains(QLatin1String("NotAllowedError"));
+    };
+    EXPECT_TRUE(QTest::qWaitFor(turnedAway, 20000)) << "the request of the app's own site never ran";
     leaving.kill();
     leaving.waitForFinished(5000);
     EXPECT_TRUE(QTest::qWaitFor([&bus, &served] {

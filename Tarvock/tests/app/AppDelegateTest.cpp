@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QAction>
 #include <QMenu>
+#include <QMutex>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QJsonArray>
@@ -46,6 +47,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -140,6 +142,77 @@ TEST_F(AppDelegateTest, TheLaunchSequenceRunsInOrder)
     ASSERT_TRUE(delegate.model().gallery().has_value());
     EXPECT_EQ(delegate.model().gallery()->pack.version, 8);
     EXPECT_EQ(&delegate.model(), &delegate.model());
+}
+
+// Notes on which thread each removal ran.
+class ThreadNotingFiles : public SiteAppCore::DiskFiles
+{
+public:
+    ThreadNotingFiles()
+        : DiskFiles(false)
+    {
+    }
+
+    void remove(const QString &path) override
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_removedOn.append(QThread::currentThread());
+        DiskFiles::remove(path);
+    }
+
+    [[nodiscard]] QList<QThread *> removedOn() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_removedOn;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<QThread *> m_removedOn;
+};
+
+// A Make ended by a kill leaves its staging folder in the apps folder, here
+// with a half-made bundle; the next start takes it away, from every apps
+// folder, and leaves the staging of a Make that still runs.
+TEST_F(AppDelegateTest, StagingLeftByAKilledMakeGoesAtStart)
+{
+    QProcess killed;
+    killed.start(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(killed.waitForStarted());
+    const qint64 gone = killed.processId();
+    killed.waitForFinished();
+    QProcess making;
+    making.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(making.waitForStarted());
+
+    const QString earlier = place.path(QStringLiteral("Earlier"));
+    const QString stale = apps + QStringLiteral("/.tarvock-staging-%1-ABC").arg(gone);
+    const QString staleEarlier = earlier + QStringLiteral("/.tarvock-staging-%1-DEF").arg(gone);
+    const QString live = apps + QStringLiteral("/.tarvock-staging-%1-ABC").arg(making.processId());
+    place.addApp(stale, QStringLiteral("Half"), QStringLiteral("half-a1b2c3"));
+    QDir().mkpath(staleEarlier);
+    QDir().mkpath(live);
+
+    const auto files = std::make_shared<ThreadNotingFiles>();
+    AppDelegate::Services services = recording();
+    services.makeModel = [this, files, earlier](QObject *parent) {
+        SiteAppCore::AppBuilder builder = place.builder();
+        builder.files = files;
+        auto *model = new TarvockModel(builder, apps, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt,
+                                       place.defaults, parent);
+        model->setEarlierFolders({earlier});
+        return model;
+    };
+    AppDelegate delegate({}, services);
+    delegate.finishLaunching();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(stale) && !QFileInfo::exists(staleEarlier); }, 10000));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    const QList<QThread *> threads = files->removedOn();
+    EXPECT_FALSE(threads.isEmpty());
+    EXPECT_FALSE(threads.contains(QThread::currentThread())) << "the GUI thread is left free";
+    making.kill();
+    making.waitForFinished();
 }
 
 TEST_F(AppDelegateTest, OnlyTheFirstEditArgumentCounts)

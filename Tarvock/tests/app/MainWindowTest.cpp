@@ -253,3 +253,27 @@ TEST(MainWindowOnADesktop, CannotBeMaximizedOrMadeLarger)
     EXPECT_EQ(desktop.geometry(main).size(), first.size()) << "resized";
     EXPECT_TRUE(desktop.appRuns());
 }
+
+// Quitting from the keyboard ends the application cleanly: it says nothing
+// on its way out.
+TEST(MainWindowOnADesktop, QuitsWithoutAWord)
+{
+    TestDesktop::Options options;
+    options.keepAppErrors = true;
+    TestDesktop desktop(options);
+    if (!desktop.ready())
+        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    ASSERT_TRUE(desktop.startApp());
+    const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
+    ASSERT_FALSE(main.isEmpty()) << "no main window";
+    desktop.activate(main);
+    const QByteArray before = desktop.appErrors();
+    desktop.shot(desktop.home(QStringLiteral("1-open.png")));
+
+    desktop.keys({QStringLiteral("ctrl+q")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.appRuns(); }, 30000)) << "still running";
+    desktop.shot(desktop.home(QStringLiteral("2-quit.png")));
+    EXPECT_EQ(desktop.app().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(desktop.app().exitCode(), 0);
+    EXPECT_EQ(desktop.appErrors().mid(before.size()), QByteArray());
+}

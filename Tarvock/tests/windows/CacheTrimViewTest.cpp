@@ -3,6 +3,7 @@
 #include "Await.h"
 #include "LoopbackServer.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,20 +13,26 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using SiteAppCore::LoopbackServer;
 namespace CacheTrim = SiteAppCore::CacheTrim;
 
 namespace {
 
+// The engine reports the end of every load and every script, however long a
+// loaded machine takes; only an engine that stopped answering meets this.
+constexpr int engineGone = 180000;
+
 bool loadedOnce(QWebEngineView &view, const QUrl &url)
 {
-    bool done = false;
+    std::optional<bool> finished;
     const QMetaObject::Connection connection =
-        QObject::connect(&view, &QWebEngineView::loadFinished, [&done](bool ok) { done = ok; });
+        QObject::connect(&view, &QWebEngineView::loadFinished, [&finished](bool ok) { finished = ok; });
     view.load(url);
-    const bool ok = QTest::qWaitFor([&done] { return done; }, 15000);
+    (void)QTest::qWaitFor([&finished] { return finished.has_value(); }, engineGone);
     QObject::disconnect(connection);
-    return ok;
+    return finished.value_or(false);
 }
 
 QString cookiesOf(QWebEngineView &view)
@@ -36,8 +43,21 @@ QString cookiesOf(QWebEngineView &view)
         cookies = value.toString();
         done = true;
     });
-    (void)QTest::qWaitFor([&done] { return done; }, 5000);
+    (void)QTest::qWaitFor([&done] { return done; }, engineGone);
     return cookies;
+}
+
+// The entries of the engine's disk cache, its index aside.
+QStringList cacheEntries(const QString &cachePath)
+{
+    QStringList entries;
+    QDirIterator it(cachePath, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).fileName();
+        if (name != u"index" && name != u"the-real-index")
+            entries.append(name);
+    }
+    return entries;
 }
 
 qsizetype requestsFor(const LoopbackServer &server, const QByteArray &target)
@@ -73,6 +93,7 @@ TEST(CacheTrimView, TheEngineRemovesItsOwnDiskCache)
     ASSERT_TRUE(loadedOnce(*view, server.url()));
     ASSERT_TRUE(loadedOnce(*view, server.url(QStringLiteral("/again"))));
     EXPECT_EQ(requestsFor(server, "/look.css"), 1) << "the style sheet comes from the cache";
+    ASSERT_FALSE(cacheEntries(profile->cachePath()).isEmpty());
 
     const CacheTrim::Places places{profile->cachePath(), dir.filePath(QStringLiteral("support/CacheTrimmed"))};
     const CacheTrim::Pause noPause = [](std::function<void()> done) { done(); };
@@ -82,11 +103,13 @@ TEST(CacheTrimView, TheEngineRemovesItsOwnDiskCache)
     EXPECT_TRUE((*result)->trimmed);
     EXPECT_TRUE(QFileInfo::exists(places.marker));
 
-    // The engine clears in the background: the style sheet is fetched anew
-    // once it has, and is cached again.
+    // The engine clears in the background; a page loaded while it does can
+    // stall on an entry being removed. Once the entries are gone, the style
+    // sheet is fetched anew and cached again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cacheEntries(profile->cachePath()).isEmpty(); }, engineGone));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return loadedOnce(*view, server.url(QStringLiteral("/later"))) && requestsFor(server, "/look.css") == 2; },
-        20000));
+        engineGone));
     ASSERT_TRUE(loadedOnce(*view, server.url(QStringLiteral("/again"))));
     EXPECT_EQ(requestsFor(server, "/look.css"), 2);
     EXPECT_EQ(cookiesOf(*view), QStringLiteral("signed=in"));
