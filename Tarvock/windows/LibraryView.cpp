@@ -179,9 +179,16 @@ void LibraryView::chooseBody()
 void LibraryView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // An empty library types straight into the field; otherwise the field
-    // waits to be clicked.
-    if (m_model->apps().isEmpty())
+    // Back from a form a row opened, the keys go back to that row's More,
+    // with its ring when the menu was opened from the keyboard.
+    const std::optional<TarvockModel::FormOrigin> origin = m_model->formOrigin();
+    m_model->forgetFormOrigin();
+    if (origin && !origin->bundleId.isEmpty()
+        && m_list->focusMore(origin->bundleId, origin->byKeys ? Qt::ShortcutFocusReason : Qt::OtherFocusReason))
+        return;
+    // An empty library types straight into the field, and so does one come
+    // back to from any other form; otherwise the field waits to be clicked.
+    if (m_model->apps().isEmpty() || origin)
         m_field->editor()->setFocus();
     else
         setFocus();
