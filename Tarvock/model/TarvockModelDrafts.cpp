@@ -96,7 +96,7 @@ void TarvockModel::submitField()
     draft.typed = SiteAppCore::shortAddress(address);
     draft.looking = true;
     ++m_draftSerial;
-    m_formOrigin = FormOrigin{};
+    m_librarySpot = LibrarySpot{};
     setDraft(draft);
     setScreen(Screen::newApp);
     startLooking(*url, spec.id);
@@ -134,7 +134,7 @@ void TarvockModel::startFromGalleryEntry(const GalleryPack::Entry &entry)
     draft.named = true;
     draft.fromGallery = true;
     ++m_draftSerial;
-    m_formOrigin = FormOrigin{};
+    m_librarySpot = LibrarySpot{};
     setDraft(draft);
     setScreen(Screen::newApp);
     startLooking(*url, spec.id);
@@ -159,7 +159,7 @@ void TarvockModel::openDraft(const AppSpec &spec, const MadeApp &from, const std
     draft.named = true;
     draft.keepsIconOf = from.bundle;
     ++m_draftSerial;
-    m_formOrigin = FormOrigin{from.bundleId, byKeys};
+    m_librarySpot = LibrarySpot{from.bundleId, byKeys};
     setDraft(draft);
 }
 

@@ -181,14 +181,14 @@ void LibraryView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // Back from a form a row opened, the keys go back to that row's More,
     // with its ring when the menu was opened from the keyboard.
-    const std::optional<TarvockModel::FormOrigin> origin = m_model->formOrigin();
-    m_model->forgetFormOrigin();
-    if (origin && !origin->bundleId.isEmpty()
-        && m_list->focusMore(origin->bundleId, origin->byKeys ? Qt::ShortcutFocusReason : Qt::OtherFocusReason))
+    const std::optional<TarvockModel::LibrarySpot> spot = m_model->librarySpot();
+    m_model->forgetLibrarySpot();
+    if (spot && !spot->bundleId.isEmpty()
+        && m_list->focusMore(spot->bundleId, spot->byKeys ? Qt::ShortcutFocusReason : Qt::OtherFocusReason))
         return;
     // An empty library types straight into the field, and so does one come
-    // back to from any other form; otherwise the field waits to be clicked.
-    if (m_model->apps().isEmpty() || origin)
+    // back to from another screen; otherwise the field waits to be clicked.
+    if (m_model->apps().isEmpty() || spot)
         m_field->editor()->setFocus();
     else
         setFocus();

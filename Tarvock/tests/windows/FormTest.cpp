@@ -906,13 +906,22 @@ TEST_F(FormTest, EveryWayIntoTheFormGivesTheNameFieldTheKeys)
     }
 }
 
-TEST_F(FormTest, LeavingAFormGivesTheKeysBackWhereThePersonLeftOff)
+TEST_F(FormTest, LeavingAFormOrTheGalleryGivesTheKeysBackWhereThePersonLeftOff)
 {
     place.addApp(apps, QStringLiteral("News"), QStringLiteral("news-d4e5f6"), QStringLiteral("1"),
                  QStringLiteral("https://news.example.com"));
     model->reload();
+    SiteAppCore::GalleryPack::Entry post;
+    post.id = QStringLiteral("post");
+    post.v = 1;
+    post.name = QStringLiteral("Post");
+    post.group = QStringLiteral("mail");
+    post.address = QStringLiteral("https://post.example");
+    post.show = true;
+    model->setGallery(TarvockModel::Gallery{SiteAppCore::GalleryPack{1, 1, {}, {post}}, QStringLiteral("/nowhere")});
     MainView main(model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
     HarbrixUI::setMacCalls(&main, calls);
+    main.setScreenMaker(TarvockModel::Screen::gallery, [](TarvockModel *m) { return new GalleryScreen(m); });
     main.setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *m) { return new NewAppView(m); });
     main.setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *m) { return new EditView(m); });
     main.show();
@@ -927,7 +936,7 @@ TEST_F(FormTest, LeavingAFormGivesTheKeysBackWhereThePersonLeftOff)
         return nullptr;
     };
 
-    enum class In { edit, duplicate, typedAddress };
+    enum class In { edit, duplicate, typedAddress, startButton };
     struct Case
     {
         const char *name;
@@ -942,6 +951,7 @@ TEST_F(FormTest, LeavingAFormGivesTheKeysBackWhereThePersonLeftOff)
         {"Escape from Duplicate", In::duplicate, [&] { press(Qt::Key_Escape); }, true},
         {"Make from Duplicate", In::duplicate, [&] { form()->foot()->primaryButton()->click(); }, true},
         {"Make from a typed address", In::typedAddress, [&] { form()->foot()->primaryButton()->click(); }, false},
+        {"Escape from the gallery", In::startButton, [&] { press(Qt::Key_Escape); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -954,6 +964,9 @@ TEST_F(FormTest, LeavingAFormGivesTheKeysBackWhereThePersonLeftOff)
             for (const char typed : QByteArray("post.example"))
                 QTest::keyClick(main.windowHandle(), typed);
             press(Qt::Key_Return);
+        } else if (c.in == In::startButton) {
+            library()->startButton()->setFocus(Qt::TabFocusReason);
+            press(Qt::Key_Space);
         } else {
             // Tab onto News's More, open its menu and choose from it, all by keys.
             news()->openButton()->setFocus(Qt::TabFocusReason);
@@ -965,7 +978,7 @@ TEST_F(FormTest, LeavingAFormGivesTheKeysBackWhereThePersonLeftOff)
                 press(Qt::Key_Down);
             press(Qt::Key_Return);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form() != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form() || model->screen() == TarvockModel::Screen::gallery; }));
         c.leave();
         ASSERT_TRUE(eventually([&] { return library() && !model->making(); }))
             << "still on the form: " << model->makeProblem().value_or(QString()).toStdString();
