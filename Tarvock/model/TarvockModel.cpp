@@ -310,6 +310,7 @@ void TarvockModel::showGallery()
     if (!m_gallery || m_gallery->pack.listed().isEmpty() || m_screen != Screen::library)
         return;
     setFieldProblem(std::nullopt);
+    m_librarySpot = LibrarySpot{};
     setScreen(Screen::gallery);
 }
 

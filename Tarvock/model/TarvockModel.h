@@ -72,6 +72,18 @@ public:
         bool operator==(const Draft &) const = default;
     };
 
+    // Where in the library the form or gallery on show was opened from, for
+    // the keys to go back to when the library shows again: the row of the
+    // app with `bundleId`, or with none the library's field; `byKeys` when
+    // the row's menu was opened from the keyboard.
+    struct LibrarySpot
+    {
+        QString bundleId;
+        bool byKeys = false;
+
+        bool operator==(const LibrarySpot &) const = default;
+    };
+
     // A pending confirmation.
     struct Ask
     {
@@ -125,6 +137,7 @@ public:
     [[nodiscard]] Screen screen() const { return m_screen; }
     [[nodiscard]] const std::optional<Draft> &draft() const { return m_draft; }
     [[nodiscard]] const std::optional<SiteAppCore::MadeApp> &editing() const { return m_editing; }
+    [[nodiscard]] const std::optional<LibrarySpot> &librarySpot() const { return m_librarySpot; }
     [[nodiscard]] OptionsTab optionsTab() const { return m_optionsTab; }
     [[nodiscard]] const QList<SiteAppCore::MadeApp> &apps() const { return m_apps; }
     [[nodiscard]] const QSet<QString> &running() const { return m_running; }
@@ -196,10 +209,13 @@ public:
     void submitField();
     [[nodiscard]] QList<SiteAppCore::GalleryPack::Entry> gallerySuggestions() const;
     void startFromGalleryEntry(const SiteAppCore::GalleryPack::Entry &entry);
-    void beginEditing(const SiteAppCore::MadeApp &app);
+    // `byKeys`: the app's row was left from the keyboard.
+    void beginEditing(const SiteAppCore::MadeApp &app, bool byKeys = false);
     void openDraft(const SiteAppCore::AppSpec &spec, const SiteAppCore::MadeApp &from,
-                   const std::optional<SiteAppCore::MadeApp> &toEdit);
-    void duplicate(const SiteAppCore::MadeApp &app);
+                   const std::optional<SiteAppCore::MadeApp> &toEdit, bool byKeys = false);
+    void duplicate(const SiteAppCore::MadeApp &app, bool byKeys = false);
+    // The library has taken the keys back to where they left it.
+    void forgetLibrarySpot() { m_librarySpot.reset(); }
     void setOwnIcon(const QByteArray &data);
     // A chosen file gave no picture to use: the problem line says so until a
     // picture is taken or the draft is left, made or saved.
@@ -390,6 +406,7 @@ private:
     std::optional<Draft> m_draft;
     quint64 m_draftSerial = 0; // counts drafts begun and left: a make or save ends only its own
     std::optional<SiteAppCore::MadeApp> m_editing;
+    std::optional<LibrarySpot> m_librarySpot;
     OptionsTab m_optionsTab = OptionsTab::window;
     QList<SiteAppCore::MadeApp> m_apps;
     QSet<QString> m_running;

@@ -96,6 +96,7 @@ void TarvockModel::submitField()
     draft.typed = SiteAppCore::shortAddress(address);
     draft.looking = true;
     ++m_draftSerial;
+    m_librarySpot = LibrarySpot{};
     setDraft(draft);
     setScreen(Screen::newApp);
     startLooking(*url, spec.id);
@@ -133,12 +134,14 @@ void TarvockModel::startFromGalleryEntry(const GalleryPack::Entry &entry)
     draft.named = true;
     draft.fromGallery = true;
     ++m_draftSerial;
+    m_librarySpot = LibrarySpot{};
     setDraft(draft);
     setScreen(Screen::newApp);
     startLooking(*url, spec.id);
 }
 
-void TarvockModel::openDraft(const AppSpec &spec, const MadeApp &from, const std::optional<MadeApp> &toEdit)
+void TarvockModel::openDraft(const AppSpec &spec, const MadeApp &from, const std::optional<MadeApp> &toEdit,
+                             bool byKeys)
 {
     cancelLookTask();
     setMakeProblem(std::nullopt);
@@ -156,16 +159,17 @@ void TarvockModel::openDraft(const AppSpec &spec, const MadeApp &from, const std
     draft.named = true;
     draft.keepsIconOf = from.bundle;
     ++m_draftSerial;
+    m_librarySpot = LibrarySpot{from.bundleId, byKeys};
     setDraft(draft);
 }
 
-void TarvockModel::beginEditing(const MadeApp &app)
+void TarvockModel::beginEditing(const MadeApp &app, bool byKeys)
 {
-    openDraft(app.spec, app, app);
+    openDraft(app.spec, app, app, byKeys);
     setScreen(Screen::edit);
 }
 
-void TarvockModel::duplicate(const MadeApp &app)
+void TarvockModel::duplicate(const MadeApp &app, bool byKeys)
 {
     AppSpec spec = app.spec;
     spec.id = AppSpec::newID(spec.address);
@@ -183,7 +187,7 @@ void TarvockModel::duplicate(const MadeApp &app)
             break;
         }
     }
-    openDraft(spec, app, std::nullopt);
+    openDraft(spec, app, std::nullopt, byKeys);
     setScreen(Screen::newApp);
 }
 

@@ -27,10 +27,11 @@
 #include "SiteAppCore/record/TarvockWords.h"
 
 #include "HarbrixKit/tests/FreedMemory.h"
+#include "FernSite.h"
 #include "LoopbackServer.h"
 #include "MadeAppsFolder.h"
 #include "TestDesktop.h"
-#include "TestImages.h"
+#include "WindowPictures.h"
 
 #include <QAction>
 #include <QDirIterator>
@@ -60,33 +61,6 @@ namespace Words = SiteAppCore::TarvockWords;
 
 namespace {
 
-const QString contents = QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents");
-
-// A site with a name and icons, on this machine.
-struct Site
-{
-    Site()
-    {
-        server.page("/", "<!DOCTYPE html><html><head><title>Fernpedia</title>"
-                         "<link rel=\"icon\" href=\"/icon-32.png\" sizes=\"32x32\">"
-                         "<link rel=\"apple-touch-icon\" href=\"/icon-256.png\" sizes=\"256x256\">"
-                         "</head><body>Ferns</body></html>");
-        server.file("/icon-32.png", SiteAppCore::TestImages::png(32), "image/png");
-        server.file("/icon-256.png", SiteAppCore::TestImages::png(256), "image/png");
-    }
-
-    [[nodiscard]] bool asked(const QByteArray &target) const { return server.targets().contains(target); }
-
-    LoopbackServer server;
-};
-
-bool checksSeal(const QString &bundle)
-{
-    QProcess check;
-    check.start(contents + QStringLiteral("/Helpers/codesign"), {QStringLiteral("-v"), QStringLiteral("--strict"), bundle});
-    return check.waitForFinished(20000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
-}
-
 QAction *menuItem(AppRow *row, const QString &text)
 {
     for (QAction *item : row->menu()->actions()) {
@@ -106,7 +80,7 @@ TEST(EndToEnd, TheApplicationUnderAnXServerMakesAnAppFromATypedAddress)
     TestDesktop desktop(unmanaged);
     if (!desktop.ready())
         GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
-    Site site;
+    FernSite site;
     ASSERT_TRUE(desktop.startApp());
 
     // The main window comes up under the product's name; with an empty
@@ -126,10 +100,10 @@ TEST(EndToEnd, TheApplicationUnderAnXServerMakesAnAppFromATypedAddress)
         << site.server.targets().join(' ').constData();
 
     // The new-app form has the keys in its Name field: a typed name replaces
-    // the site's. A click on Make App makes the app: a sealed bundle for the
-    // typed address in the apps folder.
+    // the site's. Return there makes the app: a sealed bundle for the typed
+    // address in the apps folder.
     ASSERT_TRUE(desktop.type(QStringLiteral("Tide")));
-    ASSERT_TRUE(desktop.click(desktop.window(QStringLiteral("^Tarvock$")), {648, 513}));
+    ASSERT_TRUE(desktop.keys({QStringLiteral("Return")}));
     const QString folder = desktop.home(QStringLiteral("Applications/Tarvock"));
     QString bundle;
     const bool made = QTest::qWaitFor(
@@ -156,24 +130,6 @@ static void PrintTo(const QSize &size, std::ostream *out)
     *out << size.width() << " x " << size.height();
 }
 
-// Two pictures of one window show the same page: equal sizes, and hardly a
-// pixel apart (the backdrop's light and a chip under the pointer may differ).
-bool samePage(const QImage &a, const QImage &b)
-{
-    if (a.isNull() || a.size() != b.size())
-        return false;
-    qint64 apart = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 48)
-                ++apart;
-        }
-    }
-    return apart * 100 < qint64(a.width()) * a.height();
-}
-
 // Where a person clicks the tile in `column` of the gallery on a picture of
 // the window: the grid's eight columns of 84 points span the window less its
 // margins, and the first tall run of dark pixels down the column, left of
@@ -186,19 +142,6 @@ QPoint galleryTile(const QImage &window, int column)
         run = qGray(window.pixel(x - 12, y)) < 170 ? run + 1 : 0;
         if (run == 24)
             return {x, y - 4};
-    }
-    return {};
-}
-
-// The allow list's row for a made app's bundle, if it has one.
-QJsonObject passkeyRow(const QString &support, const QString &bundle)
-{
-    QFile file(support + QStringLiteral("/com.quelmerid.harbrix.tarvock/passkey-apps.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    for (const QJsonValue &row : QJsonDocument::fromJson(file.readAll()).array()) {
-        if (row.toObject().value(QStringLiteral("bundle")).toString() == bundle)
-            return row.toObject();
     }
     return {};
 }
@@ -235,7 +178,7 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     };
     const QString folder = desktop.home(QStringLiteral("Applications/Tarvock"));
     const QString support = desktop.home(QStringLiteral(".local/share"));
-    Site site;
+    FernSite site;
 
     // Starts Tarvock and waits for its window, noting a keyring question
     // that comes before the window.
@@ -301,11 +244,10 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     askedBeforeMake();
     EXPECT_FALSE(askedEarly) << "a keyring prompt opened before Make";
 
-    // Make App, at the form's bottom right: the form opens with the keys in
-    // its Name field, where Return does nothing. A new app offers passkeys,
-    // so the keyring may ask now, to make a keyring for the allow list's
-    // key; a person answers it.
-    ASSERT_TRUE(desktop.click(main, {desktop.size(main).width() - 72, desktop.size(main).height() - 38}));
+    // Return: the form opens with the keys in its Name field, and Return
+    // there makes the app. A new app offers passkeys, so the keyring may
+    // ask now, to make a keyring for the allow list's key; a person answers it.
+    ASSERT_TRUE(desktop.keys({QStringLiteral("Return")}));
     int askedAtMake = 0;
     const auto answerAtMake = [&] {
         if (desktop.keyringAsks()) {
@@ -492,32 +434,6 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     EXPECT_FALSE(desktop.keyringAsks()) << "the keyring asks again";
 }
 
-// Where a picture of the main window shows an accent-filled button in its
-// lower half, as the notice's OK is; a null point where there is none.
-QPoint accentButton(const QImage &window)
-{
-    // The Tarvock accent's fills, light and dark.
-    const QRgb fills[] = {0x96652A, 0x7D5220, 0xF1D3AB, 0xD9B383};
-    qint64 count = 0;
-    QPoint sum;
-    for (int y = window.height() / 2; y < window.height(); ++y) {
-        for (int x = 0; x < window.width(); ++x) {
-            const QRgb p = window.pixel(x, y);
-            for (const QRgb fill : fills) {
-                if (std::abs(qRed(p) - qRed(fill)) + std::abs(qGreen(p) - qGreen(fill))
-                        + std::abs(qBlue(p) - qBlue(fill))
-                    < 30) {
-                    ++count;
-                    sum += QPoint(x, y);
-                    break;
-                }
-            }
-        }
-    }
-    // A pill button fills some hundreds of pixels.
-    return count < 200 ? QPoint() : sum / count;
-}
-
 // A desktop that has nothing to open things with: no launcher on the
 // application's PATH, no file manager on its bus. Making an app, the row's
 // Open and Show in Finder each leave a notice in the main window, which goes
@@ -536,7 +452,7 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
     QDir().mkpath(screens);
     std::printf("Screens of each step: %s\n", qPrintable(screens));
     const auto settle = [] { QTest::qWait(1500); };
-    Site site;
+    FernSite site;
 
     ASSERT_TRUE(desktop.startApp());
     const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
@@ -553,9 +469,8 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
     desktop.keys({QStringLiteral("Return")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return site.asked("/icon-256.png"); }, 30000));
     settle();
-    // Make App, at the form's bottom right (the form has the keys in its
-    // Name field, where Return does nothing).
-    ASSERT_TRUE(desktop.click(main, {desktop.size(main).width() - 72, desktop.size(main).height() - 38}));
+    // Return in the form's Name field, which has the keys, makes the app.
+    ASSERT_TRUE(desktop.keys({QStringLiteral("Return")}));
     // Make is done once the new app has its passkey row.
     const QString made = desktop.home(QStringLiteral("Applications/Tarvock/Fernpedia.app"));
     ASSERT_TRUE(QTest::qWaitFor(
@@ -612,7 +527,7 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
 // to the Trash with its logins.
 TEST(EndToEnd, OneAppFromTypedAddressToTheTrash)
 {
-    Site site;
+    FernSite site;
     MadeAppsFolder place;
     const QString apps = place.path(QStringLiteral("Apps"));
     const QString support = place.path(QStringLiteral("support"));
@@ -764,7 +679,7 @@ TEST(EndToEnd, LeavingAStartersFormBeforeOrAfterItsSiteAnswered)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         expectNoUseOfFreedMemory([&c] {
-            Site site;
+            FernSite site;
             LoopbackServer::Reply slow;
             slow.body = "<!DOCTYPE html><html><head><title>Slow Ferns</title></head></html>";
             slow.headers = {{"Content-Type", "text/html"}};

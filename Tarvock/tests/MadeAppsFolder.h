@@ -12,6 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -82,6 +86,29 @@ public:
 inline SiteAppCore::SiteLookup loopbackLookup(std::chrono::milliseconds timeout = std::chrono::seconds(5))
 {
     return SiteAppCore::SiteLookup(std::make_shared<SiteAppCore::URLSessionFetch>(timeout), timeout);
+}
+
+// Whether the built codesign finds `bundle` sealed whole.
+inline bool checksSeal(const QString &bundle)
+{
+    QProcess check;
+    check.start(QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/Helpers/codesign"),
+                {QStringLiteral("-v"), QStringLiteral("--strict"), bundle});
+    return check.waitForFinished(20000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
+}
+
+// The passkey allow list's row for a made app's bundle, if it has one;
+// `support` is the folder the application keeps its data in.
+inline QJsonObject passkeyRow(const QString &support, const QString &bundle)
+{
+    QFile file(support + QStringLiteral("/com.quelmerid.harbrix.tarvock/passkey-apps.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QJsonValue &row : QJsonDocument::fromJson(file.readAll()).array()) {
+        if (row.toObject().value(QStringLiteral("bundle")).toString() == bundle)
+            return row.toObject();
+    }
+    return {};
 }
 
 } // namespace Tarvock::Testing

@@ -9,6 +9,7 @@
 #include "SiteAppCore/record/TarvockWords.h"
 #include "Tarvock/windows/AppRow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -97,6 +98,19 @@ void AppList::showApp(int index)
         bar->setValue(top);
     else if (bottom > bar->value() + viewport()->height())
         bar->setValue(bottom - viewport()->height());
+}
+
+bool AppList::focusMore(const QString &bundleId, Qt::FocusReason reason)
+{
+    const auto found = std::ranges::find(m_apps, bundleId, &SiteAppCore::MadeApp::bundleId);
+    if (found == m_apps.cend())
+        return false;
+    showApp(int(found - m_apps.cbegin()));
+    AppRow *row = m_live.value(found->bundle);
+    if (!row)
+        return false;
+    row->moreButton()->setFocus(reason);
+    return true;
 }
 
 int AppList::cardHeight() const

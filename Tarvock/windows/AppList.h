@@ -39,6 +39,9 @@ public:
     [[nodiscard]] int rowPitch() const { return m_rowHeight + divider; }
     // Scrolls just far enough to show the row of the app at `index` whole.
     void showApp(int index);
+    // Brings the row of the app with `bundleId` into view and gives its More
+    // the focus; false when no app has it.
+    bool focusMore(const QString &bundleId, Qt::FocusReason reason);
 
 signals:
     // A new row, to be wired once.

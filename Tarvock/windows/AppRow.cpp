@@ -126,8 +126,8 @@ AppRow::AppRow(TarvockModel *model, const SiteAppCore::MadeApp &app, QWidget *pa
                           static_cast<QWidget *>(m_update), static_cast<QWidget *>(m_open), static_cast<QWidget *>(m_more)})
         row->addWidget(item, 0, Qt::AlignVCenter);
 
-    auto *opener = new MenuOpener(m_more);
-    connect(m_more, &QAbstractButton::clicked, this, [this, opener] { opener->popUp(menu()); });
+    m_opener = new MenuOpener(m_more);
+    connect(m_more, &QAbstractButton::clicked, this, [this] { m_opener->popUp(menu()); });
 
     connect(m_update, &QAbstractButton::clicked, this, [this] {
         if (m_state.update == Update::app)
@@ -146,8 +146,8 @@ QMenu *AppRow::menu()
         return m_menu;
     m_menu = new QMenu(this);
     MenuPalette::follow(m_menu);
-    m_menu->addAction(Words::edit(), this, [this] { m_model->beginEditing(m_app); });
-    m_menu->addAction(Words::duplicate(), this, [this] { m_model->duplicate(m_app); });
+    m_menu->addAction(Words::edit(), this, [this] { m_model->beginEditing(m_app, m_opener->fromKeyboard()); });
+    m_menu->addAction(Words::duplicate(), this, [this] { m_model->duplicate(m_app, m_opener->fromKeyboard()); });
     m_menu->addSeparator();
     m_menu->addAction(Words::showInFinder(), this, [this] { m_model->revealApp(m_app); });
     m_menu->addAction(Words::copyAddress(), this, [this] { m_model->calls().board().setText(m_app.spec.address); });

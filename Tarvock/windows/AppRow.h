@@ -15,6 +15,7 @@ class QMenu;
 
 namespace HarbrixUI {
 class Bump;
+class MenuOpener;
 class PillButton;
 class StateSymbol;
 class TextBlock;
@@ -101,6 +102,7 @@ private:
     HarbrixUI::PillButton *m_update;
     HarbrixUI::PillButton *m_open;
     QAbstractButton *m_more;
+    HarbrixUI::MenuOpener *m_opener;
     QMenu *m_menu = nullptr;
     HarbrixUI::Bump *m_bump = nullptr;
 };

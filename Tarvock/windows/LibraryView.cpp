@@ -180,9 +180,16 @@ void LibraryView::chooseBody()
 void LibraryView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // An empty library types straight into the field; otherwise the field
-    // waits to be clicked.
-    if (m_model->apps().isEmpty())
+    // Back from a form a row opened, the keys go back to that row's More,
+    // with its ring when the menu was opened from the keyboard.
+    const std::optional<TarvockModel::LibrarySpot> spot = m_model->librarySpot();
+    m_model->forgetLibrarySpot();
+    if (spot && !spot->bundleId.isEmpty()
+        && m_list->focusMore(spot->bundleId, spot->byKeys ? Qt::ShortcutFocusReason : Qt::OtherFocusReason))
+        return;
+    // An empty library types straight into the field, and so does one come
+    // back to from another screen; otherwise the field waits to be clicked.
+    if (m_model->apps().isEmpty() || spot)
         m_field->editor()->setFocus();
     else
         setFocus();

@@ -5,6 +5,7 @@
 #include "HarbrixKit/models/AccentPair.h"
 #include "HarbrixUI/frame/MacCalls.h"
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/windows/RowTitle.h"
 #include "HarbrixUI/windows/SettingsSwitch.h"
 #include "SiteAppCore/making/Codesign.h"
@@ -965,6 +966,100 @@ TEST_F(FormTest, EveryWayIntoTheFormGivesTheNameFieldTheKeys)
         EXPECT_EQ(form->nameLine()->text(), QStringLiteral("Zed"));
         press(Qt::Key_Escape);
         EXPECT_FALSE(model->draft().has_value());
+    }
+}
+
+TEST_F(FormTest, LeavingAFormOrTheGalleryGivesTheKeysBackWhereThePersonLeftOff)
+{
+    place.addApp(apps, QStringLiteral("News"), QStringLiteral("news-d4e5f6"), QStringLiteral("1"),
+                 QStringLiteral("https://news.example.com"));
+    model->reload();
+    SiteAppCore::GalleryPack::Entry post;
+    post.id = QStringLiteral("post");
+    post.v = 1;
+    post.name = QStringLiteral("Post");
+    post.group = QStringLiteral("mail");
+    post.address = QStringLiteral("https://post.example");
+    post.show = true;
+    model->setGallery(TarvockModel::Gallery{SiteAppCore::GalleryPack{1, 1, {}, {post}}, QStringLiteral("/nowhere")});
+    MainView main(model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+    HarbrixUI::setMacCalls(&main, calls);
+    main.setScreenMaker(TarvockModel::Screen::gallery, [](TarvockModel *m) { return new GalleryScreen(m); });
+    main.setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *m) { return new NewAppView(m); });
+    main.setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *m) { return new EditView(m); });
+    main.show();
+    const auto press = [&main](Qt::Key key) { QTest::keyClick(main.windowHandle(), key); };
+    const auto library = [&main] { return qobject_cast<LibraryView *>(main.currentScreen()); };
+    const auto form = [&main] { return qobject_cast<DraftForm *>(main.currentScreen()); };
+    const auto news = [&]() -> AppRow * {
+        for (AppRow *row : library()->rows()) {
+            if (row->app().spec.name == QStringLiteral("News"))
+                return row;
+        }
+        return nullptr;
+    };
+
+    enum class In { edit, duplicate, typedAddress, startButton };
+    struct Case
+    {
+        const char *name;
+        In in;
+        std::function<void()> leave;
+        bool toTheRow; // else to the library's field
+    };
+    const Case cases[] = {
+        {"Escape from Edit", In::edit, [&] { press(Qt::Key_Escape); }, true},
+        {"Cancel from Edit", In::edit, [&] { form()->foot()->cancelButton()->click(); }, true},
+        {"Save Changes", In::edit, [&] { form()->foot()->primaryButton()->click(); }, true},
+        {"Escape from Duplicate", In::duplicate, [&] { press(Qt::Key_Escape); }, true},
+        {"Make from Duplicate", In::duplicate, [&] { form()->foot()->primaryButton()->click(); }, true},
+        {"Make from a typed address", In::typedAddress, [&] { form()->foot()->primaryButton()->click(); }, false},
+        {"Escape from the gallery", In::startButton, [&] { press(Qt::Key_Escape); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        model->leaveDraft();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return library() && news(); }));
+        if (c.in == In::typedAddress) {
+            library()->field()->editor()->setFocus(Qt::MouseFocusReason);
+            for (const char typed : QByteArray("post.example"))
+                QTest::keyClick(main.windowHandle(), typed);
+            press(Qt::Key_Return);
+        } else if (c.in == In::startButton) {
+            library()->startButton()->setFocus(Qt::TabFocusReason);
+            press(Qt::Key_Space);
+        } else {
+            // Tab onto News's More, open its menu and choose from it, all by keys.
+            news()->openButton()->setFocus(Qt::TabFocusReason);
+            press(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), news()->moreButton());
+            press(Qt::Key_Space);
+            ASSERT_TRUE(news()->menu()->isVisible());
+            if (c.in == In::duplicate)
+                press(Qt::Key_Down);
+            press(Qt::Key_Return);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form() || model->screen() == TarvockModel::Screen::gallery; }));
+        c.leave();
+        ASSERT_TRUE(eventually([&] { return library() && !model->making(); }))
+            << "still on the form: " << model->makeProblem().value_or(QString()).toStdString();
+
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(library()->isAncestorOf(focus));
+        if (c.toTheRow) {
+            ASSERT_NE(news(), nullptr);
+            EXPECT_EQ(focus, news()->moreButton())
+                << "the focus is on a " << focus->metaObject()->className();
+            EXPECT_TRUE(HarbrixUI::FocusRing::shows(focus)) << "News's More shows no ring";
+        } else {
+            EXPECT_EQ(focus, library()->field()->editor())
+                << "the focus is on a " << focus->metaObject()->className();
+        }
+        EXPECT_TRUE(focus->isVisible());
+        EXPECT_TRUE(TabCycle::inView(focus));
     }
 }
 
