@@ -56,13 +56,13 @@ void AgentBusService::checkNext(const QString &sender)
         verdict.present = bus.interface()->isServiceRegistered(sender);
         return verdict;
     }).then(this, [this, sender](const Verdict &verdict) {
-        QList<Pending> &queue = m_queues[sender];
-        const Pending pending = queue.takeFirst();
-        if (queue.isEmpty())
+        // Answered before the next check starts: a check that is already
+        // done when it is chained runs its continuation at once, inside this.
+        finish(m_queues[sender].takeFirst(), verdict);
+        if (m_queues[sender].isEmpty())
             m_queues.remove(sender);
         else
             checkNext(sender);
-        finish(pending, verdict);
     });
 }
 
