@@ -17,7 +17,8 @@ namespace HarbrixUI {
 //     card): while one is up, keys reach only it. Its own keys act wherever
 //     the focus is; any other key goes only to a focused widget inside the
 //     card, never to the window's shortcuts or menus;
-//  2. otherwise the window's undo offer (rank offer),
+//  2. otherwise a card that asks nothing (rank offer: an undo offer, a
+//     notice), taking only its own keys,
 //  3. then the window's other claims (rank window), the last made first;
 //  4. what no claim takes goes to the focused widget and the menus' actions.
 // A focused widget that asks for a key for itself (by accepting its

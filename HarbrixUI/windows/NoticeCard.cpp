@@ -234,9 +234,10 @@ NoticeCard::NoticeCard(NoticeOutcome outcome, const std::optional<QString> &symb
         QAbstractButton *returns = lastLeads ? m_buttons.last() : m_buttons.first();
         QAbstractButton *escapes = lastLeads ? m_buttons.first() : m_buttons.last();
         m_focus = new CardFocus(this, returns);
-        m_claims = {new KeyClaim(this, KeyClaim::Rank::card, {QKeySequence(Qt::Key_Escape)},
+        // No question: the window's other keys and menus go on working.
+        m_claims = {new KeyClaim(this, KeyClaim::Rank::offer, {QKeySequence(Qt::Key_Escape)},
                                  [escapes] { escapes->click(); }),
-                    new KeyClaim(this, KeyClaim::Rank::card,
+                    new KeyClaim(this, KeyClaim::Rank::offer,
                                  {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
                                  [returns] { returns->click(); })};
         // The screen under the card goes on working: once the person puts

@@ -1,4 +1,5 @@
 // The kit's cards take the keys while they are up and give them back.
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/flows/ConfirmCount.h"
 #include "HarbrixUI/flows/ConfirmSheet.h"
 #include "HarbrixUI/flows/CountedConfirm.h"
@@ -7,6 +8,7 @@
 #include "KitStage.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -126,4 +128,35 @@ TEST(CardFocus, ACardTakesTheKeysWhenShownLeavesByThemAndGivesThemBack)
         EXPECT_TRUE(QTest::qWaitFor([&up] { return !up.card || !up.card->isVisible(); })) << "the card stayed";
         EXPECT_EQ(QApplication::focusWidget(), field) << "the focus went elsewhere";
     }
+}
+
+// A notice is no question: while its button has the keys, the window's menu
+// shortcuts and key claims go on working, and only its own keys are its.
+TEST(CardFocus, ANoticeWithTheKeysLeavesTheWindowsOtherKeysWorking)
+{
+    KitStage stage(Appearance::light, {600, 400});
+    auto *view = stage.place(new QWidget, QRect(0, 0, 600, 400));
+    int quits = 0;
+    int news = 0;
+    int escapes = 0;
+    auto *quit = new QAction(QStringLiteral("Quit"), &stage.root);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QObject::connect(quit, &QAction::triggered, [&quits] { ++quits; });
+    stage.root.addAction(quit);
+    new KeyClaim(view, KeyClaim::Rank::window, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}, [&news] { ++news; });
+    new KeyClaim(view, KeyClaim::Rank::window, {QKeySequence(Qt::Key_Escape)}, [&escapes] { ++escapes; });
+    stage.activate();
+
+    const Up up = notice(view, {{QStringLiteral("OK"), true}});
+    ASSERT_EQ(QApplication::focusWidget(), up.keys);
+    QTest::keyClick(stage.root.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(stage.root.windowHandle(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(quits, 1) << "the menu's shortcut did not reach the window";
+    EXPECT_EQ(news, 1) << "the window's key claim did not act";
+    ASSERT_NE(up.card, nullptr);
+    EXPECT_TRUE(up.card->isVisible());
+
+    QTest::keyClick(stage.root.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(up.pressed(), QStringLiteral("OK"));
+    EXPECT_EQ(escapes, 0) << "the notice's own Escape went to the window";
 }
