@@ -5,6 +5,7 @@
 #include "HarbrixUI/look/MenuPalette.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/windows/KeepOnScreen.h"
 #include "SiteAppCore/record/SiteAddress.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "SiteAppCore/webcontent/ShellWords.h"
@@ -272,8 +273,19 @@ void BrowseWindow::placeWindow()
         }
     }
     const QList<BrowseWindow *> &open = openWindows();
-    if (!open.isEmpty())
-        move(open.last()->frameGeometry().topLeft() + cascadeStep);
+    const QScreen *screen = open.isEmpty() ? this->screen() : open.last()->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    QRect frame = frameGeometry();
+    const bool fits = frame.width() <= room.width() && frame.height() <= room.height();
+    if (!open.isEmpty()) {
+        frame.moveTopLeft(open.last()->frameGeometry().topLeft() + cascadeStep);
+        // A cascade that would leave the screen starts again at its top left.
+        if (fits && !room.contains(frame))
+            frame.moveTopLeft(room.topLeft());
+    } else if (!room.isEmpty()) {
+        frame = HarbrixUI::KeepOnScreen::placed(frame, QMargins(), room);
+    }
+    move(frame.topLeft());
     m_placed = true;
     saveFrame();
 }

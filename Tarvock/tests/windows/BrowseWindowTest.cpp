@@ -9,9 +9,11 @@
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Appearance.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QWebEnginePage>
@@ -236,6 +238,24 @@ TEST_F(Browse, NewWindowsCascadeFromTheLastOpenOne)
     ASSERT_EQ(BrowseWindow::openWindows(), QList<BrowseWindow *>{first});
     BrowseWindow *third = open(server.url());
     EXPECT_EQ(third->frameGeometry().topLeft() - first->frameGeometry().topLeft(), QPoint(22, 22));
+}
+
+// However many windows open, each stands wholly inside the screen's free
+// area: a cascade that would leave it starts again at its top left.
+TEST_F(Browse, ACascadeOfWindowsStaysOnTheScreen)
+{
+    server.page("/", "<p>home</p>");
+    const QRect room = QApplication::primaryScreen()->availableGeometry();
+    // Made small, as the next windows open.
+    open(server.url())->resize(room.width() / 2, room.height() / 2);
+    bool restarted = false;
+    for (int i = 0; i < 30; ++i) {
+        const QRect frame = open(server.url())->frameGeometry();
+        EXPECT_TRUE(room.contains(frame)) << "window " << i << " stands at " << frame.left() << "," << frame.top()
+                                          << " " << frame.width() << "x" << frame.height();
+        restarted = restarted || frame.topLeft() == room.topLeft();
+    }
+    EXPECT_TRUE(restarted) << "the cascade never came back to the top left";
 }
 
 // How far two colours are apart, summed over the three channels.
