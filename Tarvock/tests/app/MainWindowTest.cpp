@@ -16,11 +16,15 @@
 #include "HarbrixUI/look/Appearance.h"
 
 #include "AppTesting.h"
+#include "LoopbackServer.h"
 #include "MadeAppsFolder.h"
 #include "TestDesktop.h"
+#include "TestImages.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -276,4 +280,67 @@ TEST(MainWindowOnADesktop, QuitsWithoutAWord)
     EXPECT_EQ(desktop.app().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(desktop.app().exitCode(), 0);
     EXPECT_EQ(desktop.appErrors().mid(before.size()), QByteArray());
+}
+
+// Quitting after a person made an app on a fresh desktop, answering the
+// keyring's question on the way, is as quiet as quitting at once.
+TEST(MainWindowOnADesktop, QuitsWithoutAWordAfterMakingAnApp)
+{
+    TestDesktop::Options options;
+    options.sessionBus = true;
+    options.launcher = false;
+    options.keepAppErrors = true;
+    TestDesktop desktop(options);
+    if (!desktop.ready())
+        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    SiteAppCore::LoopbackServer site;
+    site.page("/", "<!DOCTYPE html><html><head><title>Fernpedia</title>"
+                   "<link rel=\"apple-touch-icon\" href=\"/icon-256.png\" sizes=\"256x256\"></head>"
+                   "<body>Ferns</body></html>");
+    site.file("/icon-256.png", SiteAppCore::TestImages::png(256), "image/png");
+    const QString shots = desktop.home(QStringLiteral("shots/"));
+    QDir().mkpath(shots);
+    ASSERT_TRUE(desktop.startApp());
+    const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
+    ASSERT_FALSE(main.isEmpty()) << "no main window";
+    desktop.activate(main);
+    desktop.type(site.url().toString());
+    QTest::qWait(1500);
+    desktop.shot(shots + QStringLiteral("1-typed.png"));
+    desktop.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.targets().contains("/icon-256.png"); }, 30000)) << "no look-up";
+    QTest::qWait(1500);
+    desktop.shot(shots + QStringLiteral("2-form.png"));
+    desktop.keys({QStringLiteral("Return")});
+    const QString made = desktop.home(QStringLiteral("Applications/Tarvock/Fernpedia.app/Contents/_CodeSignature/CodeResources"));
+    // Making a keyring for the new app's passkeys asks, during or after
+    // the making; a person answers.
+    bool answered = false;
+    const auto madeAndAnswered = [&] {
+        if (desktop.keyringAsks()) {
+            desktop.shot(shots + QStringLiteral("3-keyring.png"));
+            answered = desktop.answerKeyring(false);
+            EXPECT_TRUE(answered);
+        }
+        return QFileInfo::exists(made) && answered;
+    };
+    (void)QTest::qWaitFor(madeAndAnswered, 60000);
+    ASSERT_TRUE(QFileInfo::exists(made)) << "no app made";
+    QTest::qWait(1500);
+    desktop.activate(main);
+    desktop.shot(shots + QStringLiteral("4-made.png"));
+    // With nothing to open the made app with, a notice says so; the person
+    // takes it away with Return, then quits.
+    desktop.keys({QStringLiteral("Return")});
+    QTest::qWait(1500);
+    desktop.shot(shots + QStringLiteral("5-notice-gone.png"));
+    const QByteArray before = desktop.appErrors();
+
+    desktop.keys({QStringLiteral("ctrl+q")});
+    const bool ended = QTest::qWaitFor([&] { return !desktop.appRuns(); }, 30000);
+    desktop.shot(shots + QStringLiteral("6-quit.png"));
+    ASSERT_TRUE(ended) << "still running";
+    EXPECT_EQ(desktop.app().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(desktop.app().exitCode(), 0);
+    EXPECT_EQ(desktop.appErrors().mid(before.size()), QByteArray()) << "before the quit: " << before.toStdString();
 }
