@@ -1,9 +1,9 @@
 // The built application on a desktop of its own whose keyring is locked: a
 // person who made an app at a first start logs out and in again, makes a
 // second app with passkeys on and declines the keyring's question.
-#include "LoopbackServer.h"
+#include "FernSite.h"
 #include "TestDesktop.h"
-#include "TestImages.h"
+#include "WindowPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,25 +20,8 @@
 #include <gtest/gtest.h>
 
 using namespace Tarvock::Testing;
-using SiteAppCore::LoopbackServer;
 
 namespace {
-
-// A site with a name and an icon, on this machine.
-struct Site
-{
-    explicit Site(const QByteArray &name)
-    {
-        server.page("/", "<!DOCTYPE html><html><head><title>" + name + "</title>"
-                         "<link rel=\"apple-touch-icon\" href=\"/icon-256.png\" sizes=\"256x256\">"
-                         "</head><body>" + name + "</body></html>");
-        server.file("/icon-256.png", SiteAppCore::TestImages::png(256), "image/png");
-    }
-
-    [[nodiscard]] bool asked(const QByteArray &target) const { return server.targets().contains(target); }
-
-    LoopbackServer server;
-};
 
 // The ids of the allow list's rows, in file order.
 QStringList rowIds(const QString &support)
@@ -57,31 +40,13 @@ bool sealed(const QString &bundle)
     return QFileInfo::exists(bundle + QStringLiteral("/Contents/_CodeSignature/CodeResources"));
 }
 
-// Where a picture of the main window shows an accent-filled button in the
-// middle of its lowest third, as a notice's OK is (a form's primary button
-// stands further right, its chips higher); a null point where there is none.
+// The notice's OK: an accent-filled button in the middle of the window's
+// lowest third (a form's primary button stands further right, its chips
+// higher); a null point where there is none.
 QPoint noticeButton(const QImage &window)
 {
-    // The Tarvock accent's fills, light and dark.
-    const QRgb fills[] = {0x96652A, 0x7D5220, 0xF1D3AB, 0xD9B383};
-    qint64 count = 0;
-    QPoint sum;
-    for (int y = window.height() * 2 / 3; y < window.height(); ++y) {
-        for (int x = window.width() / 5; x < window.width() * 4 / 5; ++x) {
-            const QRgb p = window.pixel(x, y);
-            for (const QRgb fill : fills) {
-                if (std::abs(qRed(p) - qRed(fill)) + std::abs(qGreen(p) - qGreen(fill))
-                        + std::abs(qBlue(p) - qBlue(fill))
-                    < 30) {
-                    ++count;
-                    sum += QPoint(x, y);
-                    break;
-                }
-            }
-        }
-    }
-    // A pill button fills some hundreds of pixels.
-    return count < 200 ? QPoint() : sum / count;
+    return accentButton(window, QRect(window.width() / 5, window.height() * 2 / 3, window.width() * 3 / 5,
+                                      window.height() - window.height() * 2 / 3));
 }
 
 } // namespace
@@ -110,7 +75,7 @@ TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
 
     // Starts Tarvock, types the site's address at a person's pace, Return,
     // and once the form shows, clicks Make App at its bottom right.
-    const auto makeFrom = [&](const Site &site, const QString &step) {
+    const auto makeFrom = [&](const FernSite &site, const QString &step) {
         if (!desktop.startApp()) {
             ADD_FAILURE() << "Tarvock did not start";
             return false;
@@ -140,7 +105,7 @@ TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
     };
 
     // A first start: Make asks to make a keyring, and the person answers.
-    Site fern("Fernpedia");
+    FernSite fern;
     ASSERT_TRUE(makeFrom(fern, QStringLiteral("01-first")));
     int madeKeyring = 0;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -166,7 +131,7 @@ TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
 
     // A second site, made with passkeys on, the form's default. Each
     // question to unlock the keyring is declined with Cancel (Escape).
-    Site moss("Mossbank");
+    FernSite moss("Mossbank");
     ASSERT_TRUE(makeFrom(moss, QStringLiteral("04-second")));
     int unlockAsked = 0;
     const auto declineQuestions = [&] {

@@ -37,16 +37,19 @@ inline bool samePage(const QImage &a, const QImage &b)
     return !a.isNull() && a.size() == b.size() && pixelsChanged(a, b, a.rect()) * 100 < qint64(a.width()) * a.height();
 }
 
-// Where a picture of the main window shows an accent-filled button in its
-// lower half, as the notice's OK is; a null point where there is none.
-inline QPoint accentButton(const QImage &window)
+// Where a picture of the main window shows an accent-filled button in
+// `area`, its lower half unless told, as the notice's OK is; a null point
+// where there is none.
+inline QPoint accentButton(const QImage &window, QRect area = {})
 {
+    if (area.isNull())
+        area = QRect(0, window.height() / 2, window.width(), window.height() - window.height() / 2);
     // The Tarvock accent's fills, light and dark.
     const QRgb fills[] = {0x96652A, 0x7D5220, 0xF1D3AB, 0xD9B383};
     qint64 count = 0;
     QPoint sum;
-    for (int y = window.height() / 2; y < window.height(); ++y) {
-        for (int x = 0; x < window.width(); ++x) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb p = window.pixel(x, y);
             for (const QRgb fill : fills) {
                 if (pixelsApart(p, fill) < 30) {
