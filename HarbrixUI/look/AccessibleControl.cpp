@@ -118,7 +118,10 @@ private:
     const AccessibleControl *m_control;
 };
 
-QAccessibleInterface *controlFactory(const QString &, QObject *object)
+// Asked about every object that wants an interface, the web engine's own
+// among them, whose types the engine's stripped library hides from the
+// undefined-behaviour check: a cast of one is sound, though unprovable there.
+__attribute__((no_sanitize("vptr"))) QAccessibleInterface *controlFactory(const QString &, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
     const auto *control = dynamic_cast<const AccessibleControl *>(object);

@@ -263,6 +263,13 @@ NoticeCard::NoticeCard(NoticeOutcome outcome, const std::optional<QString> &symb
     Modifiers::of(this)->set(this, part);
 }
 
+NoticeCard::~NoticeCard()
+{
+    // Its buttons let go of the focus as they go, after this card's members
+    // are gone: its focus follower must not hear of that.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 std::optional<QString> NoticeCard::shownSymbol() const
 {
     const QString name = symbolName(m_outcome, m_symbol);

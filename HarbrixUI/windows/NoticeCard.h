@@ -54,6 +54,7 @@ public:
                const std::optional<QString> &preview, const std::optional<QString> &detail,
                const std::optional<Folder> &folder, const QList<Action> &actions, qreal width,
                QWidget *parent = nullptr);
+    ~NoticeCard() override;
 
     [[nodiscard]] NoticeOutcome outcome() const { return m_outcome; }
     [[nodiscard]] QString title() const { return m_title; }
