@@ -120,12 +120,12 @@ private:
 
 // Asked about every object that wants an interface, the web engine's own
 // among them, whose types the engine's stripped library hides from the
-// undefined-behaviour check: a cast of one is sound, though unprovable there.
-__attribute__((no_sanitize("vptr"))) QAccessibleInterface *controlFactory(const QString &, QObject *object)
+// undefined-behaviour check: only dynamic casts, which need no proof, look at it.
+QAccessibleInterface *controlFactory(const QString &, QObject *object)
 {
-    auto *widget = qobject_cast<QWidget *>(object);
     const auto *control = dynamic_cast<const AccessibleControl *>(object);
-    if (!widget || !control)
+    auto *widget = control ? dynamic_cast<QWidget *>(object) : nullptr;
+    if (!widget)
         return nullptr;
     return new ControlInterface(widget, control);
 }
