@@ -119,13 +119,16 @@ private:
 };
 
 // Asked about every object that wants an interface, the web engine's own
-// among them, whose types the engine's stripped library hides from the
-// undefined-behaviour check: only dynamic casts, which need no proof, look at it.
-QAccessibleInterface *controlFactory(const QString &, QObject *object)
+// among them, which are built without type information: a dynamic cast of
+// one would crash, and the undefined-behaviour check cannot prove a call on
+// one. Only widgets, ours or Qt's, are cast.
+__attribute__((no_sanitize("vptr"))) QAccessibleInterface *controlFactory(const QString &, QObject *object)
 {
-    const auto *control = dynamic_cast<const AccessibleControl *>(object);
-    auto *widget = control ? dynamic_cast<QWidget *>(object) : nullptr;
-    if (!widget)
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    const auto *control = dynamic_cast<const AccessibleControl *>(widget);
+    if (!control)
         return nullptr;
     return new ControlInterface(widget, control);
 }
