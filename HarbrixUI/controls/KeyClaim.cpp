@@ -1,5 +1,7 @@
 #include "HarbrixUI/controls/KeyClaim.h"
 
+#include "HarbrixUI/controls/ObjectKind.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -34,9 +36,9 @@ protected:
         const QEvent::Type type = event->type();
         if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return false;
-        if (!watched->isWidgetType())
+        QWidget *receiver = asWidget(watched);
+        if (!receiver)
             return false;
-        auto *receiver = static_cast<QWidget *>(watched);
         auto *key = static_cast<QKeyEvent *>(event);
         if (const KeyClaim *card = topCard(receiver->window()))
             return toCard(card->owner(), receiver, type, key);

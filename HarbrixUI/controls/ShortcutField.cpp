@@ -3,6 +3,7 @@
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/HotKeys.h"
 #include "HarbrixUI/controls/KeyCodes.h"
+#include "HarbrixUI/controls/ObjectKind.h"
 #include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/controls/KeyboardLayout.h"
 #include "HarbrixUI/look/Accent.h"
@@ -54,9 +55,9 @@ const QFont &shortcutFont()
 // the pointer: both tell the same window.
 const QWidget *windowOf(QObject *receiver)
 {
-    if (const auto *widget = qobject_cast<QWidget *>(receiver))
+    if (const QWidget *widget = asWidget(receiver))
         return widget->window();
-    if (const auto *window = qobject_cast<QWindow *>(receiver)) {
+    if (const QWindow *window = asWindow(receiver)) {
         for (const QWidget *top : QApplication::topLevelWidgets()) {
             if (top->windowHandle() == window)
                 return top;

@@ -1,5 +1,7 @@
 #include "HarbrixUI/frame/NotchPanel.h"
 
+#include "HarbrixUI/controls/ObjectKind.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QEnterEvent>
@@ -54,10 +56,10 @@ void NotchContainer::leaveEvent(QEvent *event)
 
 bool NotchContainer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::MouseMove || !onMove || !watched->isWidgetType())
+    if (event->type() != QEvent::MouseMove || !onMove)
         return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    if (widget != this && !isAncestorOf(widget))
+    QWidget *widget = asWidget(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
         return false;
     // A move that travels up from a child to its parents is heard once.
     const QPointF global = static_cast<QMouseEvent *>(event)->globalPosition();

@@ -1,5 +1,7 @@
 #include "HarbrixUI/look/AccessibleControl.h"
 
+#include "HarbrixUI/controls/ObjectKind.h"
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 
@@ -119,14 +121,12 @@ private:
 };
 
 // Asked about every object that wants an interface, the web engine's own
-// among them, which are built without type information: a dynamic cast of
-// one would crash, and the undefined-behaviour check cannot prove a call on
-// one. Only widgets, ours or Qt's, are cast.
-__attribute__((no_sanitize("vptr"))) QAccessibleInterface *controlFactory(const QString &, QObject *object)
+// among them; only widgets, ours or Qt's, are cast.
+QAccessibleInterface *controlFactory(const QString &, QObject *object)
 {
-    if (!object || !object->isWidgetType())
+    QWidget *widget = asWidget(object);
+    if (!widget)
         return nullptr;
-    auto *widget = static_cast<QWidget *>(object);
     const auto *control = dynamic_cast<const AccessibleControl *>(widget);
     if (!control)
         return nullptr;
