@@ -1,6 +1,6 @@
 #include "HarbrixUI/controls/KeyClaim.h"
 
-#include "HarbrixUI/controls/ObjectKind.h"
+#include "HarbrixUI/look/ObjectKind.h"
 
 #include <QApplication>
 #include <QKeyEvent>

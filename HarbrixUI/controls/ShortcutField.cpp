@@ -3,7 +3,7 @@
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/HotKeys.h"
 #include "HarbrixUI/controls/KeyCodes.h"
-#include "HarbrixUI/controls/ObjectKind.h"
+#include "HarbrixUI/look/ObjectKind.h"
 #include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/controls/KeyboardLayout.h"
 #include "HarbrixUI/look/Accent.h"

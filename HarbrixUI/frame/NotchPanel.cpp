@@ -1,6 +1,6 @@
 #include "HarbrixUI/frame/NotchPanel.h"
 
-#include "HarbrixUI/controls/ObjectKind.h"
+#include "HarbrixUI/look/ObjectKind.h"
 
 #include <QApplication>
 #include <QGuiApplication>

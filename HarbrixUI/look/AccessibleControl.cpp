@@ -1,6 +1,6 @@
 #include "HarbrixUI/look/AccessibleControl.h"
 
-#include "HarbrixUI/controls/ObjectKind.h"
+#include "HarbrixUI/look/ObjectKind.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>

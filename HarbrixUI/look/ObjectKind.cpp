@@ -1,4 +1,4 @@
-#include "HarbrixUI/controls/ObjectKind.h"
+#include "HarbrixUI/look/ObjectKind.h"
 
 #include <QWidget>
 #include <QWindow>
