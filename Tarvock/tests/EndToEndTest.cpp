@@ -45,7 +45,6 @@
 #include <QProcess>
 #include <QTest>
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -160,10 +159,7 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     TestDesktop desktop(fresh);
     if (!desktop.ready())
         GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
-    const QString screens = QDir(QStringLiteral(TARVOCK_TEST_BUNDLE "/..")).absoluteFilePath(QStringLiteral("EndToEnd-screens"));
-    QDir(screens).removeRecursively();
-    QDir().mkpath(screens);
-    std::printf("Screens of each step: %s\n", qPrintable(screens));
+    const QString screens = TestDesktop::screensFolder(QStringLiteral("EndToEnd-screens"));
     QString main;
     const auto shot = [&](const QString &step, const QString &window = QStringLiteral("root")) {
         return desktop.shot(screens + u'/' + step + QStringLiteral(".png"), window);
@@ -446,11 +442,7 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
     TestDesktop desktop(nothingToOpenWith);
     if (!desktop.ready())
         GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
-    const QString screens =
-        QDir(QStringLiteral(TARVOCK_TEST_BUNDLE "/..")).absoluteFilePath(QStringLiteral("EndToEnd-no-launcher"));
-    QDir(screens).removeRecursively();
-    QDir().mkpath(screens);
-    std::printf("Screens of each step: %s\n", qPrintable(screens));
+    const QString screens = TestDesktop::screensFolder(QStringLiteral("EndToEnd-no-launcher"));
     const auto settle = [] { QTest::qWait(1500); };
     FernSite site;
 

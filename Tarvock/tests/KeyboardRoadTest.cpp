@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -27,9 +26,6 @@ public:
     explicit KeyboardRoad(TestDesktop &desktop)
         : desktop(desktop)
     {
-        QDir(screens).removeRecursively();
-        QDir().mkpath(screens);
-        std::printf("Screens of each step: %s\n", qPrintable(screens));
     }
 
     // The window's picture, kept as the step's.
@@ -71,19 +67,13 @@ public:
     }
 
     TestDesktop &desktop;
-    const QString screens =
-        QDir(QStringLiteral(TARVOCK_TEST_BUNDLE "/..")).absoluteFilePath(QStringLiteral("KeyboardRoad-screens"));
+    const QString screens = TestDesktop::screensFolder(QStringLiteral("KeyboardRoad-screens"));
 };
 
 // The made apps in the apps folder, by name.
 QStringList madeApps(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.app")}, QDir::Dirs, QDir::Name);
-}
-
-bool sealed(const QString &bundle)
-{
-    return QFileInfo::exists(bundle + QStringLiteral("/Contents/_CodeSignature/CodeResources"));
 }
 
 } // namespace
@@ -135,7 +125,7 @@ TEST(ByKeyboardAlone, FromATypedAddressToTheTrashAndTheSettings)
         const bool made = QTest::qWaitFor(
             [&] {
                 answerKeyring(step);
-                return sealed(bundle) && !passkeyRow(support, bundle).isEmpty();
+                return hasSeal(bundle) && !passkeyRow(support, bundle).isEmpty();
             },
             60000);
         EXPECT_TRUE(made) << step.toStdString() << ": no " << name.toStdString() << ".app; the apps folder holds "

@@ -2,19 +2,14 @@
 // person who made an app at a first start logs out and in again, makes a
 // second app with passkeys on and declines the keyring's question.
 #include "FernSite.h"
+#include "MadeAppsFolder.h"
 #include "TestDesktop.h"
 #include "WindowPictures.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTest>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -22,23 +17,6 @@
 using namespace Tarvock::Testing;
 
 namespace {
-
-// The ids of the allow list's rows, in file order.
-QStringList rowIds(const QString &support)
-{
-    QFile file(support + QStringLiteral("/com.quelmerid.harbrix.tarvock/passkey-apps.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList ids;
-    for (const QJsonValue &row : QJsonDocument::fromJson(file.readAll()).array())
-        ids.append(row.toObject().value(QStringLiteral("bundleId")).toString());
-    return ids;
-}
-
-bool sealed(const QString &bundle)
-{
-    return QFileInfo::exists(bundle + QStringLiteral("/Contents/_CodeSignature/CodeResources"));
-}
 
 // The notice's OK: an accent-filled button in the middle of the window's
 // lowest third (a form's primary button stands further right, its chips
@@ -60,11 +38,7 @@ TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
     TestDesktop desktop(withKeyring);
     if (!desktop.ready())
         GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
-    const QString screens =
-        QDir(QStringLiteral(TARVOCK_TEST_BUNDLE "/..")).absoluteFilePath(QStringLiteral("LockedKeyring-screens"));
-    QDir(screens).removeRecursively();
-    QDir().mkpath(screens);
-    std::printf("Screens of each step: %s\n", qPrintable(screens));
+    const QString screens = TestDesktop::screensFolder(QStringLiteral("LockedKeyring-screens"));
     QString main;
     const auto shot = [&](const QString &step, const QString &window = QStringLiteral("root")) {
         return desktop.shot(screens + u'/' + step + QStringLiteral(".png"), window);
@@ -115,7 +89,7 @@ TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
                 ++madeKeyring;
                 EXPECT_TRUE(desktop.answerKeyring(false));
             }
-            return rowIds(support).size() == 1;
+            return passkeyRowIds(allowListIn(support)).size() == 1;
         },
         60000))
         << "the first app has no passkey row";
@@ -146,16 +120,16 @@ TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
     const bool told = QTest::qWaitFor(
         [&] {
             declineQuestions();
-            if (!sealed(made))
+            if (!hasSeal(made))
                 return false;
             desktop.activate(main);
             ok = noticeButton(shot(QStringLiteral("06-made"), main));
             return !ok.isNull();
         },
         60000);
-    EXPECT_TRUE(sealed(made)) << "no app made after the refusal";
+    EXPECT_TRUE(hasSeal(made)) << "no app made after the refusal";
     EXPECT_EQ(unlockAsked, 1) << "one Make asks the keyring once";
-    EXPECT_EQ(rowIds(support).size(), 1) << "a passkey row without the keyring's key";
+    EXPECT_EQ(passkeyRowIds(allowListIn(support)).size(), 1) << "a passkey row without the keyring's key";
     ASSERT_TRUE(told) << "no notice that the app's passkeys are off";
 
     // A person reads the notice and clicks OK; no question follows.

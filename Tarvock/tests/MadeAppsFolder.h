@@ -97,14 +97,40 @@ inline bool checksSeal(const QString &bundle)
     return check.waitForFinished(20000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
 }
 
-// The passkey allow list's row for a made app's bundle, if it has one;
-// `support` is the folder the application keeps its data in.
+// Whether `bundle` carries a seal, sound or not: cheap enough to wait on.
+inline bool hasSeal(const QString &bundle)
+{
+    return QFileInfo::exists(bundle + QStringLiteral("/Contents/_CodeSignature/CodeResources"));
+}
+
+// The rows of the passkey allow list kept in `file`; none without one.
+inline QJsonArray passkeyRows(const QString &file)
+{
+    QFile list(file);
+    if (!list.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(list.readAll()).array();
+}
+
+// The application's allow list; `support` is the folder it keeps its data in.
+inline QString allowListIn(const QString &support)
+{
+    return support + QStringLiteral("/com.quelmerid.harbrix.tarvock/passkey-apps.json");
+}
+
+// The bundle ids of the allow list's rows in `file`, in file order.
+inline QStringList passkeyRowIds(const QString &file)
+{
+    QStringList ids;
+    for (const QJsonValue &row : passkeyRows(file))
+        ids.append(row.toObject().value(QStringLiteral("bundleId")).toString());
+    return ids;
+}
+
+// The passkey allow list's row for a made app's bundle, if it has one.
 inline QJsonObject passkeyRow(const QString &support, const QString &bundle)
 {
-    QFile file(support + QStringLiteral("/com.quelmerid.harbrix.tarvock/passkey-apps.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    for (const QJsonValue &row : QJsonDocument::fromJson(file.readAll()).array()) {
+    for (const QJsonValue &row : passkeyRows(allowListIn(support))) {
         if (row.toObject().value(QStringLiteral("bundle")).toString() == bundle)
             return row.toObject();
     }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <optional>
 
 namespace Tarvock::Testing {
@@ -273,6 +274,17 @@ public:
         activate(keyringPrompt());
         keys({QStringLiteral("Escape")});
         return QTest::qWaitFor([this] { return !keyringAsks(); }, 10000);
+    }
+
+    // An empty folder beside the build for a run's pictures, named in the
+    // test's output so that a person can look at them.
+    static QString screensFolder(const QString &name)
+    {
+        const QString folder = QDir(QStringLiteral(TARVOCK_TEST_BUNDLE "/..")).absoluteFilePath(name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        std::printf("Screens of each step: %s\n", qPrintable(folder));
+        return folder;
     }
 
     // The screen, or one window of it, as a picture kept in `file`.

@@ -39,9 +39,6 @@
 #include <QMutex>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QProcess>
@@ -502,17 +499,6 @@ protected:
     }
 };
 
-QStringList rowsOf(const QString &allowList)
-{
-    QFile file(allowList);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList ids;
-    for (const QJsonValue &row : QJsonDocument::fromJson(file.readAll()).array())
-        ids.append(row.toObject().value(QStringLiteral("bundleId")).toString());
-    return ids;
-}
-
 } // namespace
 
 // The keychain may first ask the user to make or unlock a keyring, and
@@ -585,14 +571,14 @@ TEST_F(AppDelegateTest, OnlyAnAppWithPasskeysAsksForTheAllowListsKey)
     const QString privateApp = makeFrom(options);
     ASSERT_FALSE(privateApp.isEmpty()) << model.makeProblem().value_or(QString()).toStdString();
     EXPECT_EQ(keyAsks, 0) << "making an app without passkeys";
-    EXPECT_EQ(rowsOf(allowList), QStringList());
+    EXPECT_EQ(passkeyRowIds(allowList), QStringList());
 
     options = startApp(QStringLiteral("127.0.0.2:9"));
     ASSERT_NE(options, nullptr);
     const QString withPasskeys = makeFrom(options);
     ASSERT_FALSE(withPasskeys.isEmpty()) << model.makeProblem().value_or(QString()).toStdString();
     EXPECT_EQ(keyAsks, 1);
-    EXPECT_EQ(rowsOf(allowList), QStringList{withPasskeys});
+    EXPECT_EQ(passkeyRowIds(allowList), QStringList{withPasskeys});
 }
 
 TEST_F(AppDelegateTest, TheMainWindowShowsTheForms)

@@ -152,9 +152,9 @@ TEST_F(MainWindowTest, EveryMenuOpensWithItsOwnAltLetter)
             << letter.toString().toStdString() << " did not open " << menu->title().toStdString();
         menu->close();
         window->menuBar()->setActiveAction(nullptr);
-        QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
         window->activateWindow();
-        QTest::qWaitForWindowActive(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 }
 

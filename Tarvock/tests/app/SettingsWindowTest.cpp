@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 using namespace Tarvock;
 using namespace Tarvock::Testing;
@@ -259,11 +258,7 @@ TEST(SettingsWindowOnADesktop, StayWhollyOnTheScreenWhenOpenedLowAndAboutIsChose
     TestDesktop desktop;
     if (!desktop.ready())
         GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
-    const QString screens =
-        QDir(QStringLiteral(TARVOCK_TEST_BUNDLE "/..")).absoluteFilePath(QStringLiteral("SettingsOnScreen-screens"));
-    QDir(screens).removeRecursively();
-    QDir().mkpath(screens);
-    std::printf("Screens of each step: %s\n", qPrintable(screens));
+    const QString screens = TestDesktop::screensFolder(QStringLiteral("SettingsOnScreen-screens"));
     const auto shot = [&](const QString &step) { desktop.shot(screens + u'/' + step + QStringLiteral(".png")); };
     const QRect screen(QPoint(0, 0), desktop.screen());
     ASSERT_FALSE(screen.isEmpty());

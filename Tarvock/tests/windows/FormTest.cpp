@@ -153,6 +153,28 @@ protected:
         return show<NewAppView>();
     }
 
+    // The gallery offers one site, Post.
+    void offerPostInTheGallery()
+    {
+        SiteAppCore::GalleryPack::Entry post;
+        post.id = QStringLiteral("post");
+        post.v = 1;
+        post.name = QStringLiteral("Post");
+        post.group = QStringLiteral("mail");
+        post.address = QStringLiteral("https://post.example");
+        post.show = true;
+        model->setGallery(TarvockModel::Gallery{SiteAppCore::GalleryPack{1, 1, {}, {post}}, QStringLiteral("/nowhere")});
+    }
+
+    // The main window opens the real gallery, forms and options screen.
+    static void makeScreens(MainView &main)
+    {
+        main.setScreenMaker(TarvockModel::Screen::gallery, [](TarvockModel *m) { return new GalleryScreen(m); });
+        main.setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *m) { return new NewAppView(m); });
+        main.setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *m) { return new EditView(m); });
+        main.setScreenMaker(TarvockModel::Screen::options, [](TarvockModel *m) { return new OptionsView(m); });
+    }
+
     QString file(const QString &name, const QByteArray &bytes)
     {
         const QString path = place.path(name);
@@ -859,21 +881,11 @@ TEST_F(FormTest, ALongAddressShowsItsStartWhenItsFieldHasNoFocus)
 
 TEST_F(FormTest, EveryWayIntoTheFormGivesTheNameFieldTheKeys)
 {
-    SiteAppCore::GalleryPack::Entry post;
-    post.id = QStringLiteral("post");
-    post.v = 1;
-    post.name = QStringLiteral("Post");
-    post.group = QStringLiteral("mail");
-    post.address = QStringLiteral("https://post.example");
-    post.show = true;
-    model->setGallery(TarvockModel::Gallery{SiteAppCore::GalleryPack{1, 1, {}, {post}}, QStringLiteral("/nowhere")});
+    offerPostInTheGallery();
 
     MainView main(model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
     HarbrixUI::setMacCalls(&main, calls);
-    main.setScreenMaker(TarvockModel::Screen::gallery, [](TarvockModel *m) { return new GalleryScreen(m); });
-    main.setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *m) { return new NewAppView(m); });
-    main.setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *m) { return new EditView(m); });
-    main.setScreenMaker(TarvockModel::Screen::options, [](TarvockModel *m) { return new OptionsView(m); });
+    makeScreens(main);
     main.show();
     const auto type = [&main](const QString &text) {
         for (const QChar typed : text)
@@ -974,19 +986,10 @@ TEST_F(FormTest, LeavingAFormOrTheGalleryGivesTheKeysBackWhereThePersonLeftOff)
     place.addApp(apps, QStringLiteral("News"), QStringLiteral("news-d4e5f6"), QStringLiteral("1"),
                  QStringLiteral("https://news.example.com"));
     model->reload();
-    SiteAppCore::GalleryPack::Entry post;
-    post.id = QStringLiteral("post");
-    post.v = 1;
-    post.name = QStringLiteral("Post");
-    post.group = QStringLiteral("mail");
-    post.address = QStringLiteral("https://post.example");
-    post.show = true;
-    model->setGallery(TarvockModel::Gallery{SiteAppCore::GalleryPack{1, 1, {}, {post}}, QStringLiteral("/nowhere")});
+    offerPostInTheGallery();
     MainView main(model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
     HarbrixUI::setMacCalls(&main, calls);
-    main.setScreenMaker(TarvockModel::Screen::gallery, [](TarvockModel *m) { return new GalleryScreen(m); });
-    main.setScreenMaker(TarvockModel::Screen::newApp, [](TarvockModel *m) { return new NewAppView(m); });
-    main.setScreenMaker(TarvockModel::Screen::edit, [](TarvockModel *m) { return new EditView(m); });
+    makeScreens(main);
     main.show();
     const auto press = [&main](Qt::Key key) { QTest::keyClick(main.windowHandle(), key); };
     const auto library = [&main] { return qobject_cast<LibraryView *>(main.currentScreen()); };

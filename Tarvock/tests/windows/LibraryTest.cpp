@@ -254,8 +254,9 @@ TEST_F(LibraryTest, ARemovedAppLeavesNoRowBehindWhateverHasTheFocus)
                 continue;
             const qsizetype at = model.apps().indexOf(row->app());
             EXPECT_GE(at, 0) << row->app().spec.name.toStdString() << " still has a row";
-            if (at >= 0)
+            if (at >= 0) {
                 EXPECT_EQ(row->y(), at * view.list()->rowPitch() - view.list()->verticalScrollBar()->value());
+            }
         }
         // A click on the Open shown with the focused app opens that app.
         ASSERT_EQ(focused->app().spec.name, c.focused);

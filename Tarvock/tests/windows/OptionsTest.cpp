@@ -752,8 +752,9 @@ TEST_F(OptionsTest, ReturnInAOneLineFieldMakesTheAppWithWhatWasTyped)
             20000));
         EXPECT_EQ(model->makeProblem(), std::nullopt);
         for (const SiteAppCore::MadeApp &app : model->apps()) {
-            if (app.spec.name == name)
+            if (app.spec.name == name) {
                 EXPECT_EQ(c.read(app.spec), c.typed);
+            }
         }
     }
 }
