@@ -261,13 +261,15 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
         60000))
         << "no sealed app named after the site; the folder holds: " << QDir(folder).entryList().join(u' ').toStdString();
     EXPECT_TRUE(checksSeal(made));
-    EXPECT_TRUE(QTest::qWaitFor(
+    const bool listed = QTest::qWaitFor(
         [&] {
             answerAtMake();
-            return !passkeyRow(support, made).isEmpty();
+            return !passkeyRow(support, made).isEmpty() || desktop.keyringLostAnAnswer();
         },
-        20000))
-        << "the new app is not in the passkey allow list";
+        20000);
+    if (desktop.keyringLostAnAnswer())
+        GTEST_SKIP() << TestDesktop::lostAnswer;
+    EXPECT_TRUE(listed) << "the new app is not in the passkey allow list";
     EXPECT_LE(askedAtMake, 1) << "the keyring asked again after its answer";
     settle();
     const QImage library = shot(QStringLiteral("05-made"), main);
@@ -465,14 +467,18 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
     ASSERT_TRUE(desktop.keys({QStringLiteral("Return")}));
     // Make is done once the new app has its passkey row.
     const QString made = desktop.home(QStringLiteral("Applications/Tarvock/Fernpedia.app"));
-    ASSERT_TRUE(QTest::qWaitFor(
+    const bool listed = QTest::qWaitFor(
         [&] {
             if (desktop.keyringAsks()) {
                 EXPECT_TRUE(desktop.answerKeyring(false));
             }
-            return !passkeyRow(desktop.home(QStringLiteral(".local/share")), made).isEmpty();
+            return !passkeyRow(desktop.home(QStringLiteral(".local/share")), made).isEmpty()
+                || desktop.keyringLostAnAnswer();
         },
-        60000));
+        60000);
+    if (desktop.keyringLostAnAnswer())
+        GTEST_SKIP() << TestDesktop::lostAnswer;
+    ASSERT_TRUE(listed);
     settle();
     desktop.activate(main);
 

@@ -122,12 +122,16 @@ TEST(ByKeyboardAlone, FromATypedAddressToTheTrashAndTheSettings)
     // Waits for a sealed app of that name, answering the keyring meanwhile.
     const auto madeAs = [&](const QString &name, const QString &step) {
         const QString bundle = folder + u'/' + name + QStringLiteral(".app");
-        const bool made = QTest::qWaitFor(
+        const auto done = [&] { return hasSeal(bundle) && !passkeyRow(support, bundle).isEmpty(); };
+        (void)QTest::qWaitFor(
             [&] {
                 answerKeyring(step);
-                return hasSeal(bundle) && !passkeyRow(support, bundle).isEmpty();
+                return done() || desktop.keyringLostAnAnswer();
             },
             60000);
+        if (desktop.keyringLostAnAnswer())
+            return false;
+        const bool made = done();
         EXPECT_TRUE(made) << step.toStdString() << ": no " << name.toStdString() << ".app; the apps folder holds "
                           << madeApps(folder).join(u' ').toStdString();
         return made;
@@ -172,8 +176,10 @@ TEST(ByKeyboardAlone, FromATypedAddressToTheTrashAndTheSettings)
 
     // Return in the Name field makes the app under the site's name.
     desktop.keys({QStringLiteral("Return")});
-    ASSERT_TRUE(madeAs(QStringLiteral("Fernpedia"), QStringLiteral("04-made")))
-        << "Return in the Name field did not make the app";
+    const bool made = madeAs(QStringLiteral("Fernpedia"), QStringLiteral("04-made"));
+    if (desktop.keyringLostAnAnswer())
+        GTEST_SKIP() << TestDesktop::lostAnswer;
+    ASSERT_TRUE(made) << "Return in the Name field did not make the app";
     EXPECT_TRUE(checksSeal(folder + QStringLiteral("/Fernpedia.app")));
     noticeGoesWithEscape(QStringLiteral("05-made"));
     const QImage library = road.shot(QStringLiteral("06-library"), main);

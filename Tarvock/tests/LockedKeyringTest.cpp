@@ -82,17 +82,19 @@ TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
     FernSite fern;
     ASSERT_TRUE(makeFrom(fern, QStringLiteral("01-first")));
     int madeKeyring = 0;
-    ASSERT_TRUE(QTest::qWaitFor(
+    const bool listed = QTest::qWaitFor(
         [&] {
             if (desktop.keyringAsks()) {
                 shot(QStringLiteral("02-new-keyring-asked"));
                 ++madeKeyring;
                 EXPECT_TRUE(desktop.answerKeyring(false));
             }
-            return passkeyRowIds(allowListIn(support)).size() == 1;
+            return passkeyRowIds(allowListIn(support)).size() == 1 || desktop.keyringLostAnAnswer();
         },
-        60000))
-        << "the first app has no passkey row";
+        60000);
+    if (desktop.keyringLostAnAnswer())
+        GTEST_SKIP() << TestDesktop::lostAnswer;
+    ASSERT_TRUE(listed) << "the first app has no passkey row";
     EXPECT_EQ(madeKeyring, 1);
     settle();
     desktop.activate(main);

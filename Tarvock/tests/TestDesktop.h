@@ -249,6 +249,20 @@ public:
     // Whether the keyring's question is on the screen.
     [[nodiscard]] bool keyringAsks() const { return !keyringPrompt().isEmpty(); }
 
+    // Whether the keyring daemon could not read a password answered to its
+    // new-keyring question. Its key exchange with the prompter fails on
+    // about one shared value in 256 (the daemon hashes it with its leading
+    // zero bytes, the prompter without), and the application is told the
+    // question was dismissed: a fault of the desktop, not of the application.
+    [[nodiscard]] bool keyringLostAnAnswer() const
+    {
+        QFile log(keyringLog());
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("Cannot import an invalid key");
+    }
+    static constexpr const char *lostAnswer =
+        "the keyring daemon could not read the password answered to it (\"Cannot import an invalid key\", "
+        "its key exchange's fault on 1 value in 256); the application took it as a refusal";
+
     // Answers the keyring's question as a person does: a password, Tab, the
     // same password, Return. Typing that went astray into it is cleared first.
     bool answerKeyring(bool clearTyped) const
@@ -320,6 +334,8 @@ private:
             .value(0);
     }
 
+    QString keyringLog() const { return home(QStringLiteral("keyring-daemon.txt")); }
+
     QString keyringPrompt() const { return firstWindow({QStringLiteral("--class"), QStringLiteral("gcr-prompter")}); }
 
     // A session bus and a keyring daemon that unlocks nothing: a keyring
@@ -332,21 +348,24 @@ private:
         if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
             return false;
         m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(m_bus.readLine()).trimmed());
+        // Kept, for keyringLostAnAnswer(), across new sessions.
         return start(m_keyring, QStringLiteral("gnome-keyring-daemon"),
-                     {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")}, m_environment);
+                     {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")}, m_environment,
+                     keyringLog(), QIODevice::Append);
     }
 
     // The height of the frame above the content: the title bar.
     int frameTop(const QString &window) const { return frame(window).value_or(QMargins(0, 20, 0, 0)).top(); }
 
     static bool start(QProcess &process, const QString &program, const QStringList &arguments,
-                      const QProcessEnvironment &environment, const QString &errorFile = {})
+                      const QProcessEnvironment &environment, const QString &errorFile = {},
+                      QIODevice::OpenMode mode = QIODevice::Truncate)
     {
         process.setProcessEnvironment(environment);
         if (errorFile.isEmpty())
             process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         else
-            process.setStandardErrorFile(errorFile);
+            process.setStandardErrorFile(errorFile, mode);
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(program, arguments);
         return process.waitForStarted(10000);
