@@ -164,12 +164,11 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     const auto shot = [&](const QString &step, const QString &window = QStringLiteral("root")) {
         return desktop.shot(screens + u'/' + step + QStringLiteral(".png"), window);
     };
-    const auto settle = [] { QTest::qWait(1500); };
     // Waits for the main window to show a page other than `before`, lets it
     // settle and keeps its picture.
     const auto nextScreen = [&](const QImage &before, const QString &step) {
         (void)QTest::qWaitFor([&] { return !samePage(shot(step, main), before); }, 15000);
-        settle();
+        TestDesktop::settle();
         return shot(step, main);
     };
     const QString folder = desktop.home(QStringLiteral("Applications/Tarvock"));
@@ -200,7 +199,7 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
                       << (process.exitStatus() == QProcess::CrashExit ? "crashed with signal " : "exit code ")
                       << process.exitCode();
         EXPECT_TRUE(start()) << "no window after starting it again";
-        settle();
+        TestDesktop::settle();
         return false;
     };
 
@@ -212,7 +211,7 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     (void)QTest::qWaitFor([&] { return desktop.isActive(main); }, 10000);
     const QString address = site.server.url().toString();
     desktop.type(address);
-    settle();
+    TestDesktop::settle();
     shot(QStringLiteral("02-typed"));
     // Nothing needs the keyring before Make. A question that comes anyway
     // takes the typing; a person answers it and types the address again.
@@ -229,13 +228,13 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     if (askedBeforeMake()) {
         desktop.keys({QStringLiteral("ctrl+a")});
         desktop.type(address);
-        settle();
+        TestDesktop::settle();
     }
     EXPECT_TRUE(site.asked("/")) << "the typing did not reach Tarvock: no look-ahead of the site during the pause";
     desktop.keys({QStringLiteral("Return")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return site.asked("/") && site.asked("/icon-256.png"); }, 30000))
         << "no look-up of the typed address";
-    settle();
+    TestDesktop::settle();
     shot(QStringLiteral("03-new-app-form"));
     askedBeforeMake();
     EXPECT_FALSE(askedEarly) << "a keyring prompt opened before Make";
@@ -271,7 +270,7 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
         GTEST_SKIP() << TestDesktop::lostAnswer;
     EXPECT_TRUE(listed) << "the new app is not in the passkey allow list";
     EXPECT_LE(askedAtMake, 1) << "the keyring asked again after its answer";
-    settle();
+    TestDesktop::settle();
     const QImage library = shot(QStringLiteral("05-made"), main);
     QDirIterator options(support, {QStringLiteral("options.json")}, QDir::Files, QDirIterator::Subdirectories);
     ASSERT_TRUE(options.hasNext());
@@ -293,24 +292,24 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     ASSERT_FALSE(samePage(draft, gallery)) << "the tile did not start a draft";
     // The form's Cancel sits left of its primary button, at the bottom right.
     ASSERT_TRUE(desktop.click(main, {draft.width() - 168, draft.height() - 38}));
-    settle();
+    TestDesktop::settle();
     if (survived("a gallery draft was left with Cancel")) {
         ASSERT_TRUE(samePage(shot(QStringLiteral("08-cancelled"), main), gallery)) << "Cancel did not lead back to the gallery";
     } else {
         desktop.keys({QStringLiteral("ctrl+shift+n")});
-        settle();
+        TestDesktop::settle();
     }
 
     // Another, by its name and Return, left with Escape: the gallery again,
     // still showing the typed name's match; Escape there leads to the library.
     desktop.type(QStringLiteral("slack"));
-    settle();
+    TestDesktop::settle();
     const QImage slack = shot(QStringLiteral("09-gallery-slack"), main);
     desktop.keys({QStringLiteral("Return")});
     draft = nextScreen(slack, QStringLiteral("10-slack-draft"));
     ASSERT_FALSE(samePage(draft, slack)) << "Return on a site's name did not start its draft";
     desktop.keys({QStringLiteral("Escape")});
-    settle();
+    TestDesktop::settle();
     if (survived("a gallery draft was left with Escape")) {
         ASSERT_TRUE(samePage(shot(QStringLiteral("11-escaped"), main), slack)) << "Escape did not lead back to the gallery";
         desktop.keys({QStringLiteral("Escape")});
@@ -323,22 +322,22 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     const QSize size = desktop.size(main);
     ASSERT_TRUE(size.isValid());
     ASSERT_TRUE(desktop.doubleClickTitle(main));
-    settle();
+    TestDesktop::settle();
     shot(QStringLiteral("13-title-bar-double-clicked"));
     EXPECT_EQ(desktop.size(main), size) << "the window grew when its title bar was double-clicked";
     if (desktop.size(main) != size)
         desktop.doubleClickTitle(main);
     desktop.askToMaximize(main);
-    settle();
+    TestDesktop::settle();
     shot(QStringLiteral("14-maximize-asked"));
     EXPECT_EQ(desktop.size(main), size) << "the window grew when the window manager maximized it";
     desktop.askToMaximize(main, false);
     desktop.xdotool({QStringLiteral("windowsize"), main, QStringLiteral("900"), QStringLiteral("700")});
-    settle();
+    TestDesktop::settle();
     shot(QStringLiteral("15-resize-asked"));
     EXPECT_EQ(desktop.size(main), size) << "the window grew when asked for 900 x 700";
     desktop.xdotool({QStringLiteral("windowsize"), main, QString::number(size.width()), QString::number(size.height())});
-    settle();
+    TestDesktop::settle();
     ASSERT_EQ(desktop.size(main), size);
 
     // Settings: over the main window; each chip shows its own page, both ways.
@@ -346,7 +345,7 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     desktop.keys({QStringLiteral("ctrl+comma")});
     QString settingsWindow = desktop.waitForWindow(QStringLiteral("^General$"), 10000);
     ASSERT_FALSE(settingsWindow.isEmpty());
-    settle();
+    TestDesktop::settle();
     const QPoint mainCentre = desktop.geometry(main).center();
     const QPoint settingsCentre = desktop.geometry(settingsWindow).center();
     EXPECT_LE((settingsCentre - mainCentre).manhattanLength(), 48)
@@ -358,14 +357,14 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     const int middle = generalSize.width() / 2;
     ASSERT_TRUE(desktop.click(settingsWindow, {middle + 37, 31}));
     ASSERT_FALSE(desktop.waitForWindow(QStringLiteral("^About$"), 10000).isEmpty());
-    settle();
+    TestDesktop::settle();
     const QSize aboutSize = desktop.size(settingsWindow);
     const QImage about = shot(QStringLiteral("17-settings-about"), settingsWindow);
     EXPECT_GT(aboutSize.height(), generalSize.height()) << "the window did not follow the page";
     EXPECT_FALSE(samePage(about, general));
     ASSERT_TRUE(desktop.click(settingsWindow, {middle - 32, 31}));
     ASSERT_FALSE(desktop.waitForWindow(QStringLiteral("^General$"), 10000).isEmpty());
-    settle();
+    TestDesktop::settle();
     EXPECT_EQ(desktop.size(settingsWindow), generalSize);
     EXPECT_TRUE(samePage(shot(QStringLiteral("18-settings-general-again"), settingsWindow), general))
         << "General's page did not come back";
@@ -387,7 +386,7 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     desktop.keys({QStringLiteral("ctrl+comma")});
     settingsWindow = desktop.waitForWindow(QStringLiteral("^General$"), 10000);
     ASSERT_FALSE(settingsWindow.isEmpty());
-    settle();
+    TestDesktop::settle();
     shot(QStringLiteral("19-settings-again"));
     EXPECT_TRUE(closesWith(QStringLiteral("Escape"))) << "Escape did not close the settings window";
 
@@ -395,14 +394,14 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     desktop.activate(main);
     const QPoint more{size.width() - 54, 150};
     ASSERT_TRUE(desktop.click(main, more));
-    settle();
+    TestDesktop::settle();
     desktop.keys({QStringLiteral("Down"), QStringLiteral("Return")});
-    settle();
+    TestDesktop::settle();
     shot(QStringLiteral("20-edit"));
     ASSERT_TRUE(desktop.click(main, {size.width() - 190, 134}));
     desktop.keys({QStringLiteral("ctrl+a")});
     desktop.type(QStringLiteral("Ferns at Work"));
-    settle();
+    TestDesktop::settle();
     shot(QStringLiteral("21-renamed"));
     ASSERT_TRUE(desktop.click(main, {size.width() - 86, size.height() - 38}));
     const QString renamed = folder + QStringLiteral("/Ferns at Work.app");
@@ -411,22 +410,22 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     EXPECT_TRUE(checksSeal(renamed));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !passkeyRow(support, renamed).isEmpty(); }, 10000))
         << "the renamed app lost its passkey row";
-    settle();
+    TestDesktop::settle();
     shot(QStringLiteral("22-saved"));
 
     // Move to Trash from the row's menu, through the confirmation card in
     // the middle of the window.
     ASSERT_TRUE(desktop.click(main, more));
-    settle();
+    TestDesktop::settle();
     desktop.keys({QStringLiteral("Up"), QStringLiteral("Return")});
-    settle();
+    TestDesktop::settle();
     shot(QStringLiteral("23-trash-question"));
     ASSERT_TRUE(desktop.click(main, {size.width() / 2 + 114, size.height() / 2 + 62}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(renamed); }, 20000));
     EXPECT_TRUE(QFileInfo::exists(desktop.home(QStringLiteral(".local/share/Trash/files/Ferns at Work.app"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return passkeyRow(support, renamed).isEmpty(); }, 10000))
         << "the trashed app kept its passkey row";
-    settle();
+    TestDesktop::settle();
     shot(QStringLiteral("24-trashed"));
     EXPECT_TRUE(survived("the app went to the Trash"));
     EXPECT_FALSE(desktop.keyringAsks()) << "the keyring asks again";
@@ -445,7 +444,6 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
     if (!desktop.ready())
         GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
     const QString screens = TestDesktop::screensFolder(QStringLiteral("EndToEnd-no-launcher"));
-    const auto settle = [] { QTest::qWait(1500); };
     FernSite site;
 
     ASSERT_TRUE(desktop.startApp());
@@ -459,10 +457,10 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
     // Make an app from a typed address, answering the keyring if Make asks
     // for it; the desktop does not open the new app.
     desktop.type(site.server.url().toString());
-    settle();
+    TestDesktop::settle();
     desktop.keys({QStringLiteral("Return")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return site.asked("/icon-256.png"); }, 30000));
-    settle();
+    TestDesktop::settle();
     // Return in the form's Name field, which has the keys, makes the app.
     ASSERT_TRUE(desktop.keys({QStringLiteral("Return")}));
     // Make is done once the new app has its passkey row.
@@ -479,7 +477,7 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
     if (desktop.keyringLostAnAnswer())
         GTEST_SKIP() << TestDesktop::lostAnswer;
     ASSERT_TRUE(listed);
-    settle();
+    TestDesktop::settle();
     desktop.activate(main);
 
     // The row's Open and its menu's ellipsis, at the row's right end.
@@ -496,7 +494,7 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
         {"show-in-finder",
          [&] {
              desktop.click(main, more);
-             settle();
+             TestDesktop::settle();
              desktop.keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")});
              desktop.keys({QStringLiteral("Return")});
          }},
@@ -504,7 +502,7 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
     for (const auto &s : steps) {
         SCOPED_TRACE(s.step);
         s.act();
-        settle();
+        TestDesktop::settle();
         const QPoint ok = accentButton(shot(QString::fromLatin1(s.step)));
         if (ok.isNull()) {
             ADD_FAILURE() << "no notice";
@@ -512,7 +510,7 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
         }
         // A person reads it and clicks OK; the notice goes.
         ASSERT_TRUE(desktop.click(main, ok));
-        settle();
+        TestDesktop::settle();
         EXPECT_TRUE(accentButton(shot(QString::fromLatin1(s.step) + QStringLiteral("-ok"))).isNull())
             << "the notice stayed";
     }

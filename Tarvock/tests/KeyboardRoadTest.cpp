@@ -34,15 +34,12 @@ public:
         return desktop.shot(screens + u'/' + step + QStringLiteral(".png"), window);
     }
 
-    // A person's pause to look at the screen after a step.
-    static void settle() { QTest::qWait(1500); }
-
     // Waits for the window to show something else than `before`, lets it
     // settle and keeps its picture.
     QImage next(const QString &window, const QImage &before, const QString &step) const
     {
         (void)QTest::qWaitFor([&] { return !samePage(shot(step, window), before); }, 15000);
-        settle();
+        TestDesktop::settle();
         return shot(step, window);
     }
 
@@ -146,12 +143,12 @@ TEST(ByKeyboardAlone, FromATypedAddressToTheTrashAndTheSettings)
             },
             15000))
             << step.toStdString() << ": no notice that the app couldn't be opened";
-        KeyboardRoad::settle();
+        TestDesktop::settle();
         desktop.keys({QStringLiteral("Escape")});
         const bool gone = QTest::qWaitFor(
             [&] { return accentButton(road.shot(step + QStringLiteral("-notice-escaped"), main)).isNull(); }, 5000);
         ASSERT_TRUE(gone) << step.toStdString() << ": Escape did not take the notice away";
-        KeyboardRoad::settle();
+        TestDesktop::settle();
     };
     // Tab to the first row's More button and open its menu with Return; the
     // menu starts on its first item.
@@ -166,7 +163,7 @@ TEST(ByKeyboardAlone, FromATypedAddressToTheTrashAndTheSettings)
 
     // The address, typed as soon as the window shows; a pause; Return: the form.
     desktop.type(site.server.url().toString());
-    KeyboardRoad::settle();
+    TestDesktop::settle();
     const QImage typed = road.shot(QStringLiteral("02-typed"), main);
     desktop.keys({QStringLiteral("Return")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return site.asked("/icon-256.png"); }, 30000)) << "no look-up of the typed address";
@@ -191,7 +188,7 @@ TEST(ByKeyboardAlone, FromATypedAddressToTheTrashAndTheSettings)
     const QImage edit = road.next(main, library, QStringLiteral("08-edit-form"));
     ASSERT_FALSE(samePage(edit, library)) << "Edit did not open the app's form";
     desktop.type(QStringLiteral("Ferns at Work"));
-    KeyboardRoad::settle();
+    TestDesktop::settle();
     road.shot(QStringLiteral("09-renamed"), main);
     desktop.keys({QStringLiteral("Return")});
     ASSERT_TRUE(madeAs(QStringLiteral("Ferns at Work"), QStringLiteral("10-saved")))
@@ -236,7 +233,7 @@ TEST(ByKeyboardAlone, FromATypedAddressToTheTrashAndTheSettings)
     desktop.keys({QStringLiteral("ctrl+comma")});
     const QString settings = desktop.waitForWindow(QStringLiteral("^General$"), 10000);
     ASSERT_FALSE(settings.isEmpty()) << "Ctrl+comma did not open the settings";
-    KeyboardRoad::settle();
+    TestDesktop::settle();
     road.shot(QStringLiteral("19-settings"), QStringLiteral("root"));
     const QRect screen(0, 0, 1024, 768);
     EXPECT_TRUE(screen.contains(desktop.geometry(settings))) << "the settings window is partly off the screen";
@@ -246,13 +243,13 @@ TEST(ByKeyboardAlone, FromATypedAddressToTheTrashAndTheSettings)
         << "Tab never reached the About chip";
     desktop.keys({QStringLiteral("Return")});
     EXPECT_FALSE(desktop.waitForWindow(QStringLiteral("^About$"), 5000).isEmpty()) << "Return did not choose the About chip";
-    KeyboardRoad::settle();
+    TestDesktop::settle();
     road.shot(QStringLiteral("21-settings-about"), QStringLiteral("root"));
     EXPECT_TRUE(screen.contains(desktop.geometry(settings))) << "the settings window grew off the screen";
     desktop.keys({QStringLiteral("Escape")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.window(QStringLiteral("^(General|About)$")).isEmpty(); }, 5000))
         << "Escape did not close the settings";
-    KeyboardRoad::settle();
+    TestDesktop::settle();
     road.shot(QStringLiteral("22-settings-closed"), QStringLiteral("root"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.isActive(main); }, 5000)) << "the keys did not come back to the main window";
     EXPECT_LE(keyringAsked, 1) << "the keyring asked again after its answer";

@@ -43,7 +43,6 @@ TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
     const auto shot = [&](const QString &step, const QString &window = QStringLiteral("root")) {
         return desktop.shot(screens + u'/' + step + QStringLiteral(".png"), window);
     };
-    const auto settle = [] { QTest::qWait(1500); };
     const QString folder = desktop.home(QStringLiteral("Applications/Tarvock"));
     const QString support = desktop.home(QStringLiteral(".local/share"));
 
@@ -64,16 +63,16 @@ TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
         // With an app in the library the field does not have the keys: a
         // person clicks into it, at the top of the window.
         desktop.click(main, {200, 88});
-        settle();
+        TestDesktop::settle();
         desktop.type(site.server.url().toString());
-        settle();
+        TestDesktop::settle();
         shot(step + QStringLiteral("-typed"));
         desktop.keys({QStringLiteral("Return")});
         if (!QTest::qWaitFor([&] { return site.asked("/icon-256.png"); }, 30000)) {
             ADD_FAILURE() << "no look-up of the typed address";
             return false;
         }
-        settle();
+        TestDesktop::settle();
         shot(step + QStringLiteral("-form"), main);
         return desktop.click(main, {desktop.size(main).width() - 72, desktop.size(main).height() - 38});
     };
@@ -96,7 +95,7 @@ TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
         GTEST_SKIP() << TestDesktop::lostAnswer;
     ASSERT_TRUE(listed) << "the first app has no passkey row";
     EXPECT_EQ(madeKeyring, 1);
-    settle();
+    TestDesktop::settle();
     desktop.activate(main);
     shot(QStringLiteral("03-first-made"), main);
 
@@ -135,10 +134,10 @@ TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
     ASSERT_TRUE(told) << "no notice that the app's passkeys are off";
 
     // A person reads the notice and clicks OK; no question follows.
-    settle();
+    TestDesktop::settle();
     shot(QStringLiteral("07-told"), main);
     ASSERT_TRUE(desktop.click(main, ok));
-    settle();
+    TestDesktop::settle();
     EXPECT_TRUE(noticeButton(shot(QStringLiteral("08-ok"), main)).isNull()) << "the notice stayed";
     declineQuestions();
     EXPECT_EQ(unlockAsked, 1) << "the keyring asked again after the refusal";

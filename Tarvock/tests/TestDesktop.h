@@ -290,6 +290,9 @@ public:
         return QTest::qWaitFor([this] { return !keyringAsks(); }, 10000);
     }
 
+    // A person's pause to look at the screen after a step.
+    static void settle() { QTest::qWait(1500); }
+
     // An empty folder beside the build for a run's pictures, named in the
     // test's output so that a person can look at them.
     static QString screensFolder(const QString &name)

@@ -305,11 +305,11 @@ TEST(MainWindowOnADesktop, QuitsWithoutAWordAfterMakingAnApp)
     ASSERT_FALSE(main.isEmpty()) << "no main window";
     desktop.activate(main);
     desktop.type(site.url().toString());
-    QTest::qWait(1500);
+    TestDesktop::settle();
     desktop.shot(shots + QStringLiteral("1-typed.png"));
     desktop.keys({QStringLiteral("Return")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return site.targets().contains("/icon-256.png"); }, 30000)) << "no look-up";
-    QTest::qWait(1500);
+    TestDesktop::settle();
     desktop.shot(shots + QStringLiteral("2-form.png"));
     desktop.keys({QStringLiteral("Return")});
     const QString made = desktop.home(QStringLiteral("Applications/Tarvock/Fernpedia.app/Contents/_CodeSignature/CodeResources"));
@@ -326,13 +326,13 @@ TEST(MainWindowOnADesktop, QuitsWithoutAWordAfterMakingAnApp)
     };
     (void)QTest::qWaitFor(madeAndAnswered, 60000);
     ASSERT_TRUE(QFileInfo::exists(made)) << "no app made";
-    QTest::qWait(1500);
+    TestDesktop::settle();
     desktop.activate(main);
     desktop.shot(shots + QStringLiteral("4-made.png"));
     // With nothing to open the made app with, a notice says so; the person
     // takes it away with Return, then quits.
     desktop.keys({QStringLiteral("Return")});
-    QTest::qWait(1500);
+    TestDesktop::settle();
     desktop.shot(shots + QStringLiteral("5-notice-gone.png"));
     const QByteArray before = desktop.appErrors();
 
