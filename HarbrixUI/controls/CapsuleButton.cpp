@@ -1,5 +1,6 @@
 #include "HarbrixUI/controls/CapsuleButton.h"
 
+#include "HarbrixUI/controls/ReturnKey.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/FocusRing.h"
@@ -131,6 +132,8 @@ void CapsuleButton::paintEvent(QPaintEvent *)
 
 bool CapsuleButton::event(QEvent *event)
 {
+    if (ReturnKey::pressButton(*this, event))
+        return true;
     switch (event->type()) {
     case QEvent::Polish:
     case QEvent::EnabledChange:

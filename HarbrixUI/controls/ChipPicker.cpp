@@ -1,5 +1,6 @@
 #include "HarbrixUI/controls/ChipPicker.h"
 
+#include "HarbrixUI/controls/ReturnKey.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/FocusRing.h"
@@ -12,7 +13,6 @@
 #include "HarbrixUI/motion/Transition.h"
 
 #include <QAbstractButton>
-#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -32,13 +32,6 @@ QFont chipFont(bool selected)
     QFont font = Font::button12();
     font.setWeight(selected ? QFont::DemiBold : QFont::Medium);
     return font;
-}
-
-// Return and Enter, with no modifier but the keypad's.
-bool isReturn(const QKeyEvent *key)
-{
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 QRectF lerp(const QRectF &from, const QRectF &to, qreal amount)
@@ -82,26 +75,10 @@ public:
     }
 
 protected:
-    // Return chooses the focused chip as Space does; the key is the chip's,
-    // ahead of the window's shortcuts and its primary button.
+    // Return chooses the focused chip as Space does.
     bool event(QEvent *event) override
     {
-        if (event->type() == QEvent::ShortcutOverride && isReturn(static_cast<QKeyEvent *>(event))) {
-            event->accept();
-            return true;
-        }
-        return QAbstractButton::event(event);
-    }
-
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (isReturn(event)) {
-            // Held down, the key chooses once.
-            if (!event->isAutoRepeat())
-                click();
-            return;
-        }
-        QAbstractButton::keyPressEvent(event);
+        return ReturnKey::pressButton(*this, event) || QAbstractButton::event(event);
     }
 
     bool hitButton(const QPoint &pos) const override

@@ -1,5 +1,6 @@
 #include "HarbrixUI/controls/GlassColorWell.h"
 
+#include "HarbrixUI/controls/ReturnKey.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Shapes.h"
@@ -140,6 +141,11 @@ void GlassColorWell::hideEvent(QHideEvent *event)
 {
     m_link->stop();
     QAbstractButton::hideEvent(event);
+}
+
+bool GlassColorWell::event(QEvent *event)
+{
+    return ReturnKey::pressButton(*this, event) || QAbstractButton::event(event);
 }
 
 } // namespace HarbrixUI

@@ -47,6 +47,7 @@ signals:
     void picked(const QColor &color);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
     void hideEvent(QHideEvent *event) override;

@@ -71,18 +71,34 @@ private:
         return nullptr;
     }
 
-    // While a card is up every key stops here: the card's own keys act, and
-    // others go only to a focused widget inside the card, past no shortcut.
+    // While a card is up every key stops here. A control inside the card is
+    // asked first, as Qt asks with ShortcutOverride: a focused button keeps
+    // Return for itself. What it leaves reaches the card, where the card's
+    // own keys act and the others stop, past every shortcut and menu.
     bool toCard(QWidget *card, QWidget *receiver, QEvent::Type type, QKeyEvent *key)
     {
-        m_chosen.clear();
-        const KeyClaim *claim = find(card->window(), KeyClaim::Rank::card, key->keyCombination(), card);
-        const bool inside = receiver == card || card->isAncestorOf(receiver);
-        if (!claim && inside && type != QEvent::ShortcutOverride)
+        const QKeyCombination pressed = key->keyCombination();
+        const bool within = card->isAncestorOf(receiver);
+        if (type == QEvent::ShortcutOverride) {
+            m_chosen.clear();
+            if (within)
+                return false;
+            m_chosen = find(card->window(), KeyClaim::Rank::card, pressed, card);
+            m_pressed = pressed;
+            key->accept();
+            return true;
+        }
+        if (type == QEvent::KeyPress && m_chosen && pressed == m_pressed) {
+            const QPointer<KeyClaim> chosen = m_chosen;
+            m_chosen.clear();
+            key->accept();
+            if (chosen->isLiveIn(card->window()))
+                chosen->run();
+            return true;
+        }
+        if (within || receiver == card)
             return false;
         key->accept();
-        if (claim && type == QEvent::KeyPress)
-            claim->run();
         return true;
     }
 

@@ -1,6 +1,7 @@
 #include "HarbrixUI/controls/MenuChip.h"
 
 #include "HarbrixUI/controls/MenuOpener.h"
+#include "HarbrixUI/controls/ReturnKey.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
@@ -165,6 +166,11 @@ void MenuChip::open()
             chosen = item;
     }
     m_opener->popUp(menu, chosen);
+}
+
+bool MenuChip::event(QEvent *event)
+{
+    return ReturnKey::pressButton(*this, event) || QAbstractButton::event(event);
 }
 
 } // namespace HarbrixUI

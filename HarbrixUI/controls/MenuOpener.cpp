@@ -1,5 +1,7 @@
 #include "HarbrixUI/controls/MenuOpener.h"
 
+#include "HarbrixUI/controls/ReturnKey.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMenu>
@@ -61,8 +63,7 @@ bool MenuOpener::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Select) {
             // The button clicks when the key comes up.
             m_fromKeyboard = true;
-        } else if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                   && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        } else if (ReturnKey::is(*key)) {
             m_fromKeyboard = true;
             m_button->click();
             return true;

@@ -1,5 +1,6 @@
 #include "HarbrixUI/controls/RowIconButton.h"
 
+#include "HarbrixUI/controls/ReturnKey.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Symbol.h"
@@ -44,6 +45,11 @@ bool RowIconButton::hitButton(const QPoint &pos) const
     QPainterPath disc;
     disc.addEllipse(QRectF(rect()));
     return disc.contains(pos);
+}
+
+bool RowIconButton::event(QEvent *event)
+{
+    return ReturnKey::pressButton(*this, event) || QAbstractButton::event(event);
 }
 
 } // namespace HarbrixUI

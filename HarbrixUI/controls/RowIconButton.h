@@ -26,6 +26,7 @@ public:
     [[nodiscard]] QString accessibleLabel() const override { return m_label; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
 

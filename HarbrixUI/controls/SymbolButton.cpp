@@ -1,5 +1,6 @@
 #include "HarbrixUI/controls/SymbolButton.h"
 
+#include "HarbrixUI/controls/ReturnKey.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Symbol.h"
@@ -52,6 +53,11 @@ void SymbolButton::paintEvent(QPaintEvent *)
         const qreal inset = focusRingWidth / 2;
         painter.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
     }
+}
+
+bool SymbolButton::event(QEvent *event)
+{
+    return ReturnKey::pressButton(*this, event) || QAbstractButton::event(event);
 }
 
 } // namespace HarbrixUI

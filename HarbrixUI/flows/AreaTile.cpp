@@ -1,5 +1,6 @@
 #include "HarbrixUI/flows/AreaTile.h"
 
+#include "HarbrixUI/controls/ReturnKey.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/flows/AreaSidebar.h"
 #include "HarbrixUI/look/Accent.h"
@@ -272,6 +273,11 @@ void AreaTile::arrange()
         m_title->setGeometry(left, top, cellWidth, m_title->heightForWidth(cellWidth));
     }
     updateGeometry();
+}
+
+bool AreaTile::event(QEvent *event)
+{
+    return ReturnKey::pressButton(*this, event) || QAbstractButton::event(event);
 }
 
 } // namespace HarbrixUI

@@ -48,6 +48,7 @@ public:
     void addAccessibleState(QAccessible::State &state) const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

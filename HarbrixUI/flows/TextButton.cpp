@@ -1,5 +1,6 @@
 #include "HarbrixUI/flows/TextButton.h"
 
+#include "HarbrixUI/controls/ReturnKey.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/FocusRing.h"
 
@@ -58,6 +59,11 @@ void TextButton::paintEvent(QPaintEvent *)
         painter.setPen(QPen(accentOf(this).top.resolve(this), focusLineWidth));
         painter.drawLine(QPointF(0, y), QPointF(width(), y));
     }
+}
+
+bool TextButton::event(QEvent *event)
+{
+    return ReturnKey::pressButton(*this, event) || QAbstractButton::event(event);
 }
 
 } // namespace HarbrixUI

@@ -27,6 +27,7 @@ public:
     [[nodiscard]] QAccessible::Role accessibleRole() const override { return QAccessible::Link; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

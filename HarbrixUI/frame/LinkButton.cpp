@@ -2,6 +2,7 @@
 
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/Announce.h"
+#include "HarbrixUI/controls/ReturnKey.h"
 #include "HarbrixUI/frame/MacCalls.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/FocusRing.h"
@@ -84,6 +85,11 @@ void LinkButton::leaveEvent(QEvent *event)
     m_hovered = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+bool LinkButton::event(QEvent *event)
+{
+    return ReturnKey::pressButton(*this, event) || QAbstractButton::event(event);
 }
 
 } // namespace HarbrixUI

@@ -26,6 +26,7 @@ public:
     [[nodiscard]] QString accessibleLabel() const override { return text(); }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
