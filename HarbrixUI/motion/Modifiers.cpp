@@ -112,7 +112,9 @@ void Modifiers::draw(QPainter *painter)
 {
     const QRectF rect = sourceBoundingRect(Qt::LogicalCoordinates);
     const qreal fade = opacity();
-    if (fade <= 0)
+    // Qt draws the effect of a widget a layout squeezed to nothing, since the
+    // effect's area is wider; its picture of the widget would be empty.
+    if (fade <= 0 || rect.isEmpty())
         return;
     if (fade >= 1) {
         compose(*painter, rect);

@@ -1,6 +1,10 @@
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/motion/Modifiers.h"
 
+#include "HeardMessages.h"
+
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -62,6 +66,38 @@ TEST(Modifiers, ReachWidensWhatTheWidgetRepaints)
     const QRectF area = modifiers->boundingRectFor(QRectF(0, 0, 100, 40));
     EXPECT_TRUE(area.contains(QRectF(-4, -4, 108, 56)));
     EXPECT_LE(area.bottom(), 54);
+}
+
+// A widget a layout squeezed to nothing still has its effect drawn, since
+// the effect reaches a pixel beyond it; there is nothing of it to paint.
+TEST(Modifiers, WidgetsWithNoAreaPaintNothingOfThemselves)
+{
+    struct Case
+    {
+        const char *name;
+        QSize size;
+        Modifiers::Part part;
+    };
+    const QList<Case> cases{
+        {"no height, fading", {100, 0}, {.opacity = 0.5}},
+        {"no width, fading", {0, 40}, {.opacity = 0.5}},
+        {"no height, lifted", {100, 0}, {.offset = {0, 8}}},
+        {"no height, ringed", {100, 0}, {.over = [](QPainter &, const QRectF &) {}, .reach = {4, 4, 4, 4}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeardMessages heard;
+        QWidget root;
+        root.resize(200, 100);
+        auto *widget = new QWidget(&root);
+        widget->setGeometry(QRect(QPoint(20, 20), c.size));
+        Modifiers::of(widget)->set(widget, c.part);
+        QImage image(root.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        root.render(&image);
+        EXPECT_FALSE(heard.contains(QStringLiteral("QPainter::begin")));
+        EXPECT_FALSE(heard.contains(QStringLiteral("inactive painter")));
+    }
 }
 
 TEST(Symbol, KnownSymbolsFitTheirBox)
