@@ -173,11 +173,12 @@ TEST(ConfirmCount, ClosingTheSheetLeavesNothingPending)
 TEST(ConfirmCount, WhileTheCardIsUpKeysReachOnlyTheCard)
 {
     // The card sits over a view with a focused text field, in a window whose
-    // action bar takes Return and Ctrl+Return too.
+    // action bar takes Return and Ctrl+Return too. A card that Return does not
+    // confirm opens on Cancel, and Return presses that.
     struct Case { bool returnConfirms; Qt::Key key; Qt::KeyboardModifiers modifiers; int runs; bool pending; };
     const Case cases[] = {{true, Qt::Key_Return, {}, 1, false},
                           {true, Qt::Key_Enter, Qt::KeypadModifier, 1, false},
-                          {false, Qt::Key_Return, {}, 0, true},
+                          {false, Qt::Key_Return, {}, 0, false},
                           {true, Qt::Key_Return, Qt::ControlModifier, 0, true},
                           {true, Qt::Key_Escape, {}, 0, false}};
     for (const Case &c : cases) {
