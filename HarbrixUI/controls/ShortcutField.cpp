@@ -3,6 +3,7 @@
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/HotKeys.h"
 #include "HarbrixUI/controls/KeyCodes.h"
+#include "HarbrixUI/controls/ReturnKey.h"
 #include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/controls/KeyboardLayout.h"
 #include "HarbrixUI/look/Accent.h"
@@ -290,6 +291,10 @@ bool ShortcutField::hitButton(const QPoint &pos) const
 
 bool ShortcutField::event(QEvent *event)
 {
+    // Idle, Return and Enter start recording as Space does; recording, the
+    // recorder sees every key before this does.
+    if (ReturnKey::pressButton(*this, event))
+        return true;
     switch (event->type()) {
     case QEvent::HoverEnter:
         m_hover = true;

@@ -5,6 +5,7 @@
 #include "HarbrixUI/controls/DangerIconLabel.h"
 #include "HarbrixUI/controls/GlassScrollBar.h"
 #include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/controls/ReturnKey.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/frame/AppContext.h"
 #include "HarbrixUI/frame/MacCalls.h"
@@ -178,7 +179,7 @@ bool DiagnosticsSheet::openInMail(const AppContext &context, const QString &text
 
 void DiagnosticsSheet::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if (ReturnKey::is(*event)) {
         mail();
         return;
     }

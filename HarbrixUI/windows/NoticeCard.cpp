@@ -5,6 +5,7 @@
 #include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/motion/CheckDraw.h"
 #include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/controls/ReturnKey.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/FocusRing.h"
@@ -139,6 +140,11 @@ public:
     }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        return ReturnKey::pressButton(*this, event) || QAbstractButton::event(event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         const QColor ink = accentOf(this).ink.resolve(this);

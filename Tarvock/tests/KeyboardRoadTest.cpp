@@ -76,11 +76,13 @@ QStringList madeApps(const QString &folder)
 } // namespace
 
 // On a fresh desktop with nothing to open made apps with: the address typed
-// as soon as the window shows, Return; Return in the form's Name field makes
-// the app, and Escape takes away the notice that it couldn't be opened; Tab
-// to the row's More menu, Edit, a new name, Return; Duplicate from the menu,
-// Return; Move to Trash from the menu, confirmed with Return; Ctrl+comma, the
-// settings' chips by Tab and Return, Escape.
+// as soon as the window shows, Return; Tab to the form's Cancel, Return, and
+// nothing is made; the address again, Return; Return in the form's Name
+// field makes the app, and Escape takes away the notice that it couldn't be
+// opened; Tab to the row's More menu, Edit, a new name, Return; Duplicate
+// from the menu, Return; Move to Trash from the menu, Tab to the card's
+// Cancel, Return, and the app stays; the menu again, Move to Trash confirmed
+// with Return; Ctrl+comma, the settings' chips by Tab and Return, Escape.
 TEST(ByKeyboardAlone, FromATypedAddressToTheTrashAndTheSettings)
 {
     TestDesktop::Options fresh;
@@ -102,6 +104,10 @@ TEST(ByKeyboardAlone, FromATypedAddressToTheTrashAndTheSettings)
     const QSize size = desktop.size(main);
     // The first row's More button, at the row's right end.
     const QPoint more{size.width() - 54, 150};
+    // The forms' Cancel, left of the primary button in their foot, and the
+    // Trash card's, left of its confirming button.
+    const QPoint formCancel{size.width() - 168, size.height() - 38};
+    const QPoint cardCancel{size.width() / 2 + 8, size.height() / 2 + 52};
 
     // The keyring may ask when an app is made or renamed, for the passkey
     // allow list's key; a person answers it once, and the keys come back
@@ -167,9 +173,30 @@ TEST(ByKeyboardAlone, FromATypedAddressToTheTrashAndTheSettings)
     const QImage typed = road.shot(QStringLiteral("02-typed"), main);
     desktop.keys({QStringLiteral("Return")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return site.asked("/icon-256.png"); }, 30000)) << "no look-up of the typed address";
-    const QImage form = road.next(main, typed, QStringLiteral("03-form"));
-    ASSERT_FALSE(samePage(form, typed)) << "Return did not open the new-app form";
+    const QImage firstForm = road.next(main, typed, QStringLiteral("03-form"));
+    ASSERT_FALSE(samePage(firstForm, typed)) << "Return did not open the new-app form";
     answerKeyring(QStringLiteral("03-form"));
+
+    // Tab to Cancel, its ring shows; Return on it makes nothing and the form goes.
+    ASSERT_TRUE(road.tabTo(main, formCancel, QStringLiteral("03a-form-cancel"), 20).has_value())
+        << "Tab never reached the form's Cancel";
+    const QImage onCancel = road.shot(QStringLiteral("03b-cancel-focused"), main);
+    desktop.keys({QStringLiteral("Return")});
+    const QImage cancelled = road.next(main, onCancel, QStringLiteral("03c-cancelled"));
+    answerKeyring(QStringLiteral("03c-cancelled"));
+    EXPECT_FALSE(samePage(cancelled, firstForm)) << "Return on Cancel left the form up";
+    TestDesktop::settle();
+    EXPECT_EQ(madeApps(folder), QStringList()) << "Return on Cancel made the app";
+
+    // The address again, over what the field holds; Return: the form again.
+    desktop.keys({QStringLiteral("ctrl+a")});
+    desktop.type(site.server.url().toString());
+    TestDesktop::settle();
+    const QImage retyped = road.shot(QStringLiteral("03d-typed-again"), main);
+    desktop.keys({QStringLiteral("Return")});
+    const QImage form = road.next(main, retyped, QStringLiteral("03e-form-again"));
+    ASSERT_FALSE(samePage(form, retyped)) << "Return did not open the new-app form again";
+    answerKeyring(QStringLiteral("03e-form-again"));
 
     // Return in the Name field makes the app under the site's name.
     desktop.keys({QStringLiteral("Return")});
@@ -216,8 +243,31 @@ TEST(ByKeyboardAlone, FromATypedAddressToTheTrashAndTheSettings)
     openMore(QStringLiteral("16-trash"));
     desktop.keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
                   QStringLiteral("Down"), QStringLiteral("Return")});
-    const QImage question = road.next(main, two, QStringLiteral("17-trash-question"));
-    ASSERT_FALSE(samePage(question, two)) << "Move to Trash asked nothing";
+    const QImage firstQuestion = road.next(main, two, QStringLiteral("17-trash-question"));
+    ASSERT_FALSE(samePage(firstQuestion, two)) << "Move to Trash asked nothing";
+
+    // Tab to the card's Cancel, its ring shows; Return on it keeps the app.
+    ASSERT_TRUE(road.tabTo(main, cardCancel, QStringLiteral("17a-trash-cancel")).has_value())
+        << "Tab never reached the card's Cancel";
+    const QImage onCardCancel = road.shot(QStringLiteral("17b-cancel-focused"), main);
+    desktop.keys({QStringLiteral("Return")});
+    const QImage stayed = road.next(main, onCardCancel, QStringLiteral("17c-trash-cancelled"));
+    EXPECT_FALSE(samePage(stayed, firstQuestion)) << "Return on Cancel left the question up";
+    TestDesktop::settle();
+    EXPECT_EQ(madeApps(folder).size(), 2) << "Return on Cancel moved an app; the apps folder holds "
+                                          << madeApps(folder).join(u' ').toStdString();
+    EXPECT_TRUE(QDir(desktop.home(QStringLiteral(".local/share/Trash/files"))).isEmpty()) << "something is in the Trash";
+
+    // The keys are back on the row's More: Return opens its menu again, and
+    // Move to Trash asks again.
+    const QImage moreAgain = road.shot(QStringLiteral("17d-more-again"), QStringLiteral("root"));
+    desktop.keys({QStringLiteral("Return")});
+    const QImage menuAgain = road.next(QStringLiteral("root"), moreAgain, QStringLiteral("17e-menu-again"));
+    ASSERT_FALSE(samePage(menuAgain, moreAgain)) << "Return on More did not open its menu again";
+    desktop.keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                  QStringLiteral("Down"), QStringLiteral("Return")});
+    const QImage question = road.next(main, stayed, QStringLiteral("17f-trash-question-again"));
+    ASSERT_FALSE(samePage(question, stayed)) << "Move to Trash asked nothing the second time";
     desktop.keys({QStringLiteral("Return")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return madeApps(folder).size() == 1; }, 20000))
         << "Return did not confirm Move to Trash; the apps folder holds " << madeApps(folder).join(u' ').toStdString();

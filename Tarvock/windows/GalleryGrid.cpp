@@ -2,6 +2,7 @@
 
 #include "HarbrixUI/controls/GlassScrollBar.h"
 #include "HarbrixUI/controls/MenuChip.h"
+#include "HarbrixUI/controls/ReturnKey.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
@@ -313,6 +314,14 @@ bool GalleryGrid::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_sheet)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // A focused cell takes Return as a focused button does, ahead of
+        // the window's claims and a screen's default button.
+        if (m_focused && ReturnKey::is(*static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         return sheetKey(key->key(), key->modifiers());

@@ -1,5 +1,6 @@
 #include "HarbrixUI/controls/ShortcutField.h"
 
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/controls/KeyboardLayout.h"
@@ -153,6 +154,25 @@ TEST(ShortcutField, NoShortcutOfTheWindowFiresWhileRecording)
     EXPECT_EQ(recorder.reported, (QList<std::optional<Shortcut>>{controlK}));
     recorder.press({Qt::Key_K, Qt::ControlModifier});
     EXPECT_EQ(fired.size(), 1);
+}
+
+// Focused and idle, the field takes Return and Enter as it takes Space:
+// they start recording, and the window's own use of them waits.
+TEST(ShortcutField, ReturnOnTheFocusedFieldStartsRecording)
+{
+    Recorder recorder;
+    int byDefault = 0;
+    new KeyClaim(&recorder.stage.root, KeyClaim::Rank::window,
+                 {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, [&byDefault] { ++byDefault; });
+    for (const Key key : {Key{Qt::Key_Return, Qt::NoModifier}, Key{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        recorder.field->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(recorder.field->isRecording());
+        QTest::keyClick(recorder.stage.root.windowHandle(), key.key, key.modifiers);
+        EXPECT_TRUE(recorder.field->isRecording());
+        recorder.field->stopRecording();
+    }
+    EXPECT_EQ(byDefault, 0);
+    EXPECT_TRUE(recorder.reported.isEmpty());
 }
 
 TEST(ShortcutField, AClickThroughTheWindowStartsAndStopsRecordingAndTheHoldFollows)

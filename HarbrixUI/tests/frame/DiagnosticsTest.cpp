@@ -156,6 +156,40 @@ TEST(DiagnosticsSheet, ReturnOpensTheMailAndEscapeOnlyCloses)
     EXPECT_EQ(stage.recording.opened.first(), DiagnosticsSheet::mailURL(stage.context, stage.report));
 }
 
+// From the report, Return and the keypad's Enter go on to Open in Mail;
+// Copy and Cancel, focused, take them for themselves.
+TEST(DiagnosticsSheet, ReturnPressesTheFocusedButtonOrElseOpenInMail)
+{
+    enum class Focus { report, copy, cancel };
+    const struct
+    {
+        const char *name;
+        Focus focus;
+        Qt::KeyboardModifiers modifiers;
+        bool mailed;
+        bool copied;
+        bool shown;
+    } cases[] = {
+        {"Return in the report", Focus::report, Qt::NoModifier, true, false, false},
+        {"Enter in the report", Focus::report, Qt::KeypadModifier, true, false, false},
+        {"Return on Copy", Focus::copy, Qt::NoModifier, false, true, true},
+        {"Enter on Cancel", Focus::cancel, Qt::KeypadModifier, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetStage stage;
+        QWidget *focus = c.focus == Focus::report ? static_cast<QWidget *>(stage.sheet->reportView())
+            : c.focus == Focus::copy              ? stage.sheet->copyButton()
+                                                  : stage.sheet->cancelButton();
+        focus->setFocus(Qt::TabFocusReason);
+        const Qt::Key key = c.modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+        QTest::keyClick(QApplication::focusWidget(), key, c.modifiers);
+        EXPECT_EQ(stage.recording.opened.size(), c.mailed ? 1 : 0);
+        EXPECT_EQ(stage.sheet->isCopied(), c.copied);
+        EXPECT_EQ(stage.sheet->isVisible(), c.shown);
+    }
+}
+
 TEST(DiagnosticsSheet, AMailNothingOpensKeepsTheSheetAndSaysWhatToDo)
 {
     const struct

@@ -275,3 +275,25 @@ TEST(NoticeCard, AClickElsewhereTakesTheKeysThere)
     EXPECT_EQ(field->text(), QStringLiteral("a"));
     EXPECT_EQ(runs, 0);
 }
+
+// Return on the focused folder button shows the folder; it presses no
+// action of the notice.
+TEST(NoticeCard, ReturnOnTheFolderButtonShowsTheFolder)
+{
+    KitStage stage(Appearance::light, {600, 400});
+    stage.activate();
+    int opened = 0;
+    int runs = 0;
+    NoticeCard *notice = card(NoticeOutcome::done, QStringLiteral("checkmark"), {action(QStringLiteral("OK"), &runs)},
+                              NoticeCard::Folder{QStringLiteral("Exports"), [&opened] { ++opened; }});
+    stage.place(notice, QRect(QPoint(20, 20), QSize(320, notice->heightForWidth(320))));
+    ASSERT_TRUE(notice->actionButtons().first()->hasFocus());
+    QTest::keyClick(stage.root.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(notice->folderButton()->hasFocus());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QTest::keyClick(stage.root.windowHandle(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    }
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(runs, 0);
+}

@@ -1,5 +1,6 @@
 #include "HarbrixKit/models/AccentPair.h"
 #include "HarbrixUI/controls/GlassField.h"
+#include "HarbrixUI/controls/KeyClaim.h"
 #include "HarbrixUI/controls/MenuChip.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Accent.h"
@@ -269,6 +270,30 @@ TEST_F(GalleryTest, ReturnSpaceAndClicksStartFromTheEntry)
         ASSERT_TRUE(model.draft().has_value()) << c.what;
         EXPECT_EQ(model.draft()->spec.name, QStringLiteral("Robot")) << c.what;
         EXPECT_TRUE(model.draft()->fromGallery) << c.what;
+    }
+}
+
+// The focused cell keeps Return and Enter from the window's own use of
+// them, as a focused button keeps them from a screen's default button.
+TEST_F(GalleryTest, TheFocusedCellKeepsReturnFromTheWindow)
+{
+    model.setGallery(galleryOf({site(QStringLiteral("post")), site(QStringLiteral("robot"))}));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        model.leaveDraft();
+        model.setScreen(TarvockModel::Screen::gallery);
+        GalleryScreen &shown = showScreen();
+        int byDefault = 0;
+        new HarbrixUI::KeyClaim(&shown, HarbrixUI::KeyClaim::Rank::window,
+                                {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, [&byDefault] { ++byDefault; });
+        shown.grid()->groupMenu()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(shown.windowHandle(), Qt::Key_Tab);
+        ASSERT_TRUE(shown.grid()->sheet()->hasFocus());
+        QTest::keyClick(shown.windowHandle(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(byDefault, 0);
+        EXPECT_EQ(model.screen(), TarvockModel::Screen::newApp);
+        ASSERT_TRUE(model.draft().has_value());
+        EXPECT_EQ(model.draft()->spec.name, QStringLiteral("Post"));
     }
 }
 
