@@ -27,6 +27,7 @@ constexpr qreal stackSpacing = 12;
 constexpr qreal spacerMinimum = 8;
 constexpr qreal focusRingGap = 2;
 constexpr qreal focusRingWidth = 2;
+constexpr qreal disabledOpacity = 0.4;
 
 QPainterPath capsulePath(const QRectF &rect)
 {
@@ -140,6 +141,7 @@ bool GlowSwitch::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Polish:
+    case QEvent::EnabledChange:
     case QEvent::FocusIn:
     case QEvent::FocusOut:
     case QEvent::Resize:
@@ -157,6 +159,8 @@ void GlowSwitch::updateModifiers()
 {
     const qreal reach = std::max(focusRingGap + focusRingWidth, 6 * 1.5 + 2);
     Modifiers::Part part;
+    // A switch that cannot be turned fades, as the kit's buttons do.
+    part.opacity = isEnabled() ? 1 : disabledOpacity;
     part.reach = QMarginsF(reach, reach, reach, reach);
     part.behind = [this](QPainter &painter, const QRectF &) {
         trackGlow(accentOf(this).top.resolve(this), m_on->value()).paint(painter, capsulePath(track()));

@@ -11,7 +11,7 @@ class Transition;
 // The kit's switch: a 38 by 22 capsule whose knob slides right and whose
 // track fills with the accent and glows when on. With a label, the label sits
 // at the leading edge and the switch at the trailing edge, and a click
-// anywhere on the row toggles it.
+// anywhere on the row toggles it. Disabled, it fades as the kit's buttons do.
 class GlowSwitch final : public QAbstractButton, public AccessibleControl
 {
     Q_OBJECT

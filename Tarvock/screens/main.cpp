@@ -47,11 +47,20 @@ namespace {
 constexpr qreal scale = 2;
 const QString maker = QStringLiteral("com.quelmerid.harbrix.tarvock");
 
+// The version of the template the application ships, which an app made
+// today carries.
+QString shippedShell()
+{
+    const auto info = Platform::PropertyList::readDictionary(
+        QStringLiteral(TARVOCK_SCREENS_BUNDLE "/Contents/Helpers/Shell.app/Contents/Info.plist"));
+    return info ? info->value(QStringLiteral("TarvockShellVersion")).toString() : QString();
+}
+
 struct Sample
 {
     QString name;
     QString address;
-    QString shell = QStringLiteral("1");
+    QString shell = shippedShell();
     bool icon = true;
     QString starter;
 };
@@ -127,9 +136,9 @@ void fillLibrary(Stage &stage)
         {QStringLiteral("Fernpedia"), QStringLiteral("https://fernpedia.example")},
         {QStringLiteral("Mail"), QStringLiteral("https://www.mail.example/inbox"), QStringLiteral("0")},
         {QStringLiteral("Music"), QStringLiteral("https://music.example.net/library/playlists/favourites-of-the-year")},
-        {QStringLiteral("News"), QStringLiteral("https://news.example"), QStringLiteral("1"), true, QStringLiteral("news")},
+        {QStringLiteral("News"), QStringLiteral("https://news.example"), shippedShell(), true, QStringLiteral("news")},
         {QStringLiteral("Notes"), QStringLiteral("https://notes.example.com"), QStringLiteral("0")},
-        {QStringLiteral("Tasks"), QStringLiteral("https://tasks.example.com"), QStringLiteral("1"), false},
+        {QStringLiteral("Tasks"), QStringLiteral("https://tasks.example.com"), shippedShell(), false},
         {QStringLiteral("Weather"), QStringLiteral("https://weather.example")},
     };
     for (const Sample &sample : samples)
@@ -216,11 +225,12 @@ void askTrash(Stage &stage)
     stage.model->setAsking(TarvockModel::Ask{TarvockModel::Ask::Kind::trash, app, 0});
 }
 
-// The options screen on `tab` for an edited app, or a new app made from
-// its settings, the draft changed by `change`.
-void optionsOf(Stage &stage, OptionsTab tab, bool asNew, const std::function<void(TarvockModel::Draft &)> &change)
+// The options screen on `tab` for an edited app made from template `shell`,
+// or a new app made from its settings, the draft changed by `change`.
+void optionsOf(Stage &stage, OptionsTab tab, bool asNew, const std::function<void(TarvockModel::Draft &)> &change,
+               const QString &shell = shippedShell())
 {
-    addApp(stage.apps, {QStringLiteral("Mail"), QStringLiteral("https://mail.example.com/inbox"), QStringLiteral("6")});
+    addApp(stage.apps, {QStringLiteral("Mail"), QStringLiteral("https://mail.example.com/inbox"), shell});
     stage.model->reload();
     if (asNew)
         stage.model->duplicate(stage.model->apps().first());
@@ -251,12 +261,28 @@ void pageOptions(Stage &stage)
     });
 }
 
+void linkDraft(TarvockModel::Draft &draft)
+{
+    draft.spec.keptSites = {QStringLiteral("login.example.com"), QStringLiteral("cdn.example.net")};
+    draft.spec.downloadsFolder = QStringLiteral("/home/someone/Mail Attachments");
+}
+
 void linkOptions(Stage &stage)
 {
-    optionsOf(stage, OptionsTab::links, false, [](TarvockModel::Draft &draft) {
-        draft.spec.keptSites = {QStringLiteral("login.example.com"), QStringLiteral("cdn.example.net")};
-        draft.spec.downloadsFolder = QStringLiteral("/home/someone/Mail Attachments");
-    });
+    optionsOf(stage, OptionsTab::links, false, linkDraft);
+}
+
+// A new app: made from the shipped template, only the router stands in the
+// way of its claim.
+void newLinkOptions(Stage &stage)
+{
+    optionsOf(stage, OptionsTab::links, true, linkDraft);
+}
+
+// An app of a template older than link claims: its claim switch is blocked.
+void oldLinkOptions(Stage &stage)
+{
+    optionsOf(stage, OptionsTab::links, false, linkDraft, QStringLiteral("1"));
 }
 
 void shortcutOptions(Stage &stage)
@@ -337,6 +363,8 @@ int main(int argc, char **argv)
                                                  {windowOptions, QStringLiteral("options-window")},
                                                  {pageOptions, QStringLiteral("options-page")},
                                                  {linkOptions, QStringLiteral("options-links")},
+                                                 {newLinkOptions, QStringLiteral("options-links-new")},
+                                                 {oldLinkOptions, QStringLiteral("options-links-old")},
                                                  {shortcutOptions, QStringLiteral("options-shortcut")}};
     const std::pair<Appearance, QString> appearances[] = {{Appearance::light, QStringLiteral("light")},
                                                           {Appearance::dark, QStringLiteral("dark")}};

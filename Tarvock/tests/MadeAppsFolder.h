@@ -32,6 +32,15 @@ inline void writeFile(const QString &path, const QByteArray &data)
     file.write(data);
 }
 
+// The version of the template the application ships: what an app made today
+// carries, so it is not outdated.
+inline QString shippedShell()
+{
+    const auto info = Platform::PropertyList::readDictionary(
+        QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/Helpers/Shell.app/Contents/Info.plist"));
+    return info ? info->value(QStringLiteral("TarvockShellVersion")).toString() : QString();
+}
+
 // A temporary place with a copy of the template, a support folder and apps
 // folders, where tests lay out made apps as the builder leaves them.
 class MadeAppsFolder
@@ -53,14 +62,14 @@ public:
 
     // A made app named `name` in `folder`, built from template `shellVersion`.
     QString addApp(const QString &folder, const QString &name, const QString &id,
-                   const QString &shellVersion = QStringLiteral("1"),
+                   const QString &shellVersion = shippedShell(),
                    const QString &address = QStringLiteral("https://example.com")) const
     {
         return addSpec(folder, SiteAppCore::AppSpec(id, name, address), shellVersion);
     }
 
     QString addSpec(const QString &folder, const SiteAppCore::AppSpec &spec,
-                    const QString &shellVersion = QStringLiteral("1")) const
+                    const QString &shellVersion = shippedShell()) const
     {
         const QString &id = spec.id;
         const QString bundleId = maker + QStringLiteral(".app.") + id;

@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace HarbrixUI;
 
@@ -132,6 +133,31 @@ TEST(GlowSwitch, KnobSpringsOrEasesUnderReducedMotion)
     EXPECT_NEAR(toggle->onAmount(), 0.5, 0.01);
     driver.advance(80);
     EXPECT_EQ(toggle->onAmount(), 0);
+}
+
+// A switch that cannot be turned, which Tab passes by, must not look like one
+// that can: it fades, on or off, and comes back whole when enabled again.
+TEST(GlowSwitch, FadesWhileItCannotBeTurned)
+{
+    const QRgb white = qRgb(255, 255, 255);
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        for (const bool on : {false, true}) {
+            Stage stage(appearance);
+            auto *toggle = new GlowSwitch(QStringLiteral("Wi-Fi"), &stage.root);
+            toggle->setLabelsHidden(true);
+            toggle->setChecked(on);
+            toggle->setGeometry(10, 10, 38, 22);
+            toggle->show();
+            const QPoint knob(on ? 10 + 27 : 10 + 11, 10 + 11);
+            const std::string name = std::string(appearance == Appearance::light ? "light" : "dark") + (on ? ", on" : ", off");
+
+            EXPECT_EQ(stage.render().pixel(knob), white) << name;
+            toggle->setEnabled(false);
+            EXPECT_GT(distance(stage.render().pixel(knob), white), 15) << name;
+            toggle->setEnabled(true);
+            EXPECT_EQ(stage.render().pixel(knob), white) << name;
+        }
+    }
 }
 
 TEST(GlowSwitch, ReadsAsAToggleThatIsOnOrOff)

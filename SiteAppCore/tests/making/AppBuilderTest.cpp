@@ -1,6 +1,8 @@
 #include "SiteAppCore/files/DiskFiles.h"
+#include "SiteAppCore/links/ClaimStatus.h"
 #include "SiteAppCore/making/AppBuilder.h"
 #include "SiteAppCore/making/Codesign.h"
+#include "SiteAppCore/making/Library.h"
 #include "SiteAppCore/record/MakeError.h"
 
 #include "HarbrixKit/utilities/Failure.h"
@@ -152,6 +154,9 @@ public:
         return Platform::PropertyList::readDictionary(bundle + QStringLiteral("/Contents/Info.plist")).value_or(QVariantMap());
     }
 
+    // The version text the template's Info.plist holds.
+    QString templateVersion() const { return infoOf(shell).value(QStringLiteral("TarvockShellVersion")).toString(); }
+
     QStringList entries(const QString &folder) const
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -203,7 +208,7 @@ TEST_F(AppBuilderTest, MakesASealedAppFromTheTemplate)
 
     const QString bundle = apps + QStringLiteral("/Mail.app");
     const QString bundleId = maker + QStringLiteral(".app.mail-x1y2z3");
-    EXPECT_EQ(app, (MadeApp{spec, bundle, bundleId, QStringLiteral("1")}));
+    EXPECT_EQ(app, (MadeApp{spec, bundle, bundleId, templateVersion()}));
     EXPECT_EQ(entries(apps), QStringList{QStringLiteral("Mail.app")}) << "no staging folder is left";
 
     const QVariantMap info = infoOf(bundle);
@@ -212,13 +217,15 @@ TEST_F(AppBuilderTest, MakesASealedAppFromTheTemplate)
     EXPECT_EQ(info.value(QStringLiteral("CFBundleDisplayName")), QStringLiteral("Mail"));
     EXPECT_EQ(info.value(QStringLiteral("CFBundleIconFile")), QStringLiteral("AppIcon"));
     EXPECT_EQ(info.value(QStringLiteral("CFBundleExecutable")), QStringLiteral("Shell")) << "the template's entries stay";
-    EXPECT_EQ(info.value(QStringLiteral("TarvockShellVersion")), QStringLiteral("1"));
+    EXPECT_EQ(info.value(QStringLiteral("TarvockShellVersion")), templateVersion());
     EXPECT_FALSE(info.contains(QStringLiteral("LSUIElement")));
     EXPECT_EQ(info.value(QStringLiteral("TarvockMadeBy")).toMap(),
               (QVariantMap{{QStringLiteral("maker"), maker},
                            {QStringLiteral("id"), QStringLiteral("mail-x1y2z3")},
-                           {QStringLiteral("shell"), QStringLiteral("1")},
+                           {QStringLiteral("shell"), templateVersion()},
                            {QStringLiteral("site"), QStringLiteral("https://mail.example.com")}}));
+    EXPECT_EQ(ClaimStatus::of(app.spec, app.shell, {}, {}).kind, ClaimStatus::Kind::needsVeerwin)
+        << "the shipped template honours link claims";
     EXPECT_TRUE(contents(bundle + QStringLiteral("/Contents/Info.plist")).startsWith("<?xml"));
 
     EXPECT_EQ(AppSpec::fromJson(contents(bundle + QStringLiteral("/Contents/Resources/seed.json"))), spec);
@@ -471,6 +478,29 @@ TEST_F(AppBuilderTest, RebuildMovesAnAppOntoTheCurrentTemplate)
     EXPECT_EQ(contents(rebuilt.bundle + QStringLiteral("/Contents/Resources/AppIcon.icns")), "icon");
     EXPECT_TRUE(sealHolds(rebuilt.bundle));
     EXPECT_EQ(entries(apps), QStringList{QStringLiteral("Mail.app")});
+}
+
+// Apps made before the template honoured link claims are offered an update,
+// and the update moves them onto the template the application ships.
+TEST_F(AppBuilderTest, AnAppOfAnOldTemplateIsOutdatedUntilRebuilt)
+{
+    editTemplate([](QVariantMap &info) { info.insert(QStringLiteral("TarvockShellVersion"), QStringLiteral("1")); });
+    const MadeApp old = builder().make(mail(), "icon", apps);
+    ASSERT_EQ(old.shell, QStringLiteral("1"));
+    EXPECT_EQ(ClaimStatus::of(old.spec, old.shell, {}, {}).kind, ClaimStatus::Kind::updateAppFirst);
+
+    freshTemplate();
+    const Library library{files, builder()};
+    EXPECT_EQ(library.outdated(library.apps(apps)), QList<MadeApp>{old});
+
+    const MadeApp rebuilt = builder().rebuild(old);
+    EXPECT_EQ(infoOf(rebuilt.bundle).value(QStringLiteral("TarvockMadeBy")).toMap().value(QStringLiteral("shell")),
+              templateVersion());
+    const QList<MadeApp> listed = library.apps(apps);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().shell, templateVersion());
+    EXPECT_TRUE(library.outdated(listed).isEmpty());
+    EXPECT_EQ(ClaimStatus::of(listed.first().spec, listed.first().shell, {}, {}).kind, ClaimStatus::Kind::needsVeerwin);
 }
 
 TEST_F(AppBuilderTest, RebuildUnderTheCurrentFileNameRemovesTheOldBundle)
@@ -796,7 +826,9 @@ TEST_F(AppBuilderTest, RebuildsWhenTheSystemWouldShowTheChange)
 
 TEST_F(AppBuilderTest, ShellVersionComesFromTheTemplate)
 {
-    EXPECT_EQ(builder().shellVersion(), QStringLiteral("1"));
+    EXPECT_EQ(builder().shellVersion(), templateVersion());
+    editTemplate([](QVariantMap &info) { info.insert(QStringLiteral("TarvockShellVersion"), QStringLiteral("12")); });
+    EXPECT_EQ(builder().shellVersion(), QStringLiteral("12"));
     editTemplate([](QVariantMap &info) { info.insert(QStringLiteral("TarvockShellVersion"), qint64(7)); });
     EXPECT_EQ(builder().shellVersion(), QStringLiteral("0")) << "only a text counts";
     QFile::remove(shell + QStringLiteral("/Contents/Info.plist"));

@@ -1,4 +1,6 @@
 #include "Platform/PropertyList.h"
+#include "SiteAppCore/DecimalInteger.h"
+#include "SiteAppCore/links/ClaimStatus.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +21,16 @@ TEST(ShippedTemplate, IsABundleWithAVersionAndAnExecutable)
     EXPECT_EQ(info->value(QStringLiteral("TarvockShellVersion")).typeId(), QMetaType::QString);
     EXPECT_TRUE(QFileInfo(helpers + QStringLiteral("/Shell.app/Contents/MacOS/Shell")).isExecutable());
     EXPECT_TRUE(QFileInfo(helpers + QStringLiteral("/codesign")).isExecutable());
+}
+
+TEST(ShippedTemplate, ItsAppsCanClaimTheirLinks)
+{
+    const auto info = Platform::PropertyList::readDictionary(helpers + QStringLiteral("/Shell.app/Contents/Info.plist"));
+    ASSERT_TRUE(info.has_value());
+    const std::optional<qint64> version =
+        SiteAppCore::decimalInteger(info->value(QStringLiteral("TarvockShellVersion")).toString());
+    ASSERT_TRUE(version.has_value());
+    EXPECT_GE(*version, SiteAppCore::ClaimStatus::firstShell);
 }
 
 TEST(ShippedTemplate, ShellOnlyPreparesRules)

@@ -239,7 +239,7 @@ TEST_F(DraftsTest, AnAddressWithAGalleryEntryTakesItsFixButNotItsName)
 TEST_F(DraftsTest, IconAndNameEdits)
 {
     const QString apps = place.path(QStringLiteral("Apps"));
-    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail-a1b2c3"), QStringLiteral("1"),
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail-a1b2c3"), shippedShell(),
                  server.url(QStringLiteral("/alpha")).toString());
     model.reload();
     SiteAppCore::MadeApp letterApp = model.apps().first();

@@ -26,11 +26,11 @@ protected:
     {
     }
 
-    void edit(const std::function<void(AppSpec &)> &change)
+    void edit(const std::function<void(AppSpec &)> &change, const QString &shell = shippedShell())
     {
         AppSpec spec(QStringLiteral("mail-a1b2c3"), QStringLiteral("Mail"), QStringLiteral("https://mail.example.com"));
         change(spec);
-        place.addSpec(apps, spec);
+        place.addSpec(apps, spec, shell);
         model.reload();
         model.beginEditing(model.apps().first());
     }
@@ -198,11 +198,13 @@ TEST_F(OptionBindingsTest, StartHiddenAndDownloads)
 
 TEST_F(OptionBindingsTest, ClaimStatusTexts)
 {
-    edit([](AppSpec &spec) { spec.address = QStringLiteral("https://www.Mail.example.com/inbox"); });
+    edit([](AppSpec &spec) { spec.address = QStringLiteral("https://www.Mail.example.com/inbox"); }, QStringLiteral("5"));
     EXPECT_EQ(model.claimTitle(), QStringLiteral("Open mail.example.com links here"));
     const std::optional<ClaimStatus> status = model.claimStatus();
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(status->kind, ClaimStatus::Kind::updateAppFirst) << "a template below version 6";
+    model.duplicate(model.apps().first());
+    EXPECT_EQ(model.claimStatus()->kind, ClaimStatus::Kind::needsVeerwin) << "a new app takes the shipped template";
 
     EXPECT_EQ(model.claimNote(ClaimStatus{ClaimStatus::Kind::ready, {}}),
               QStringLiteral("A link to mail.example.com in any app opens here. Veerwin sends it."));

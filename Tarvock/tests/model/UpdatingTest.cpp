@@ -123,7 +123,7 @@ TEST_F(UpdatingTest, UpdatingAllLeavesRunningAppsOutAndMarksTheRest)
 {
     addApp(spec("mail-a1", "Mail"));
     addApp(spec("notes-a1", "Notes"));
-    addApp(spec("chat-a1", "Chat"), QStringLiteral("1"));
+    addApp(spec("chat-a1", "Chat"), shippedShell());
     model->reload();
     ASSERT_EQ(model->outdated().size(), 2);
     running(QStringLiteral("Notes"), true);
@@ -163,7 +163,7 @@ TEST_F(UpdatingTest, UpdatingAllWhenEveryCandidateRunsTouchesNothing)
 
 TEST_F(UpdatingTest, AGalleryFixRewritesOnlyTheSettingsOfAnAppThatIsNotOutdated)
 {
-    const QString current = addApp(fromStarter("mail-a1", "Mail"), QStringLiteral("1"));
+    const QString current = addApp(fromStarter("mail-a1", "Mail"), shippedShell());
     const QString older = addApp(fromStarter("post-a1", "Post"));
     model->reload();
     galleryWithFix();
@@ -184,7 +184,7 @@ TEST_F(UpdatingTest, AGalleryFixRewritesOnlyTheSettingsOfAnAppThatIsNotOutdated)
 
 TEST_F(UpdatingTest, TheRowsFixUpdateShowsProgressAndIsHeldOffByARunningUpdate)
 {
-    addApp(fromStarter("mail-a1", "Mail"), QStringLiteral("1"));
+    addApp(fromStarter("mail-a1", "Mail"), shippedShell());
     addApp(spec("notes-a1", "Notes"));
     model->reload();
     const MadeApp mail = app(QStringLiteral("Mail"));
@@ -200,7 +200,7 @@ TEST_F(UpdatingTest, TheRowsFixUpdateShowsProgressAndIsHeldOffByARunningUpdate)
     EXPECT_EQ(app(QStringLiteral("Mail")).spec.starterVersion, 2);
 
     progress.clear();
-    addApp(fromStarter("post-a1", "Post"), QStringLiteral("1"));
+    addApp(fromStarter("post-a1", "Post"), shippedShell());
     model->reload();
     helperRuns = 0;
     ASSERT_TRUE(settled(model->updateWithGalleryFix(app(QStringLiteral("Post")))));

@@ -122,7 +122,7 @@ protected:
         builder.signer = std::make_shared<SiteAppCore::Codesign>();
         model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), calls, std::nullopt,
                                                place.defaults);
-        place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail-a1b2c3"), QStringLiteral("1"),
+        place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail-a1b2c3"), shippedShell(),
                      QStringLiteral("https://mail.example.com"));
         model->reload();
     }
@@ -856,7 +856,7 @@ TEST_F(FormTest, WithoutADraftTheFormShowsDefaults)
 TEST_F(FormTest, ALongAddressShowsItsStartWhenItsFieldHasNoFocus)
 {
     const QString address = QStringLiteral("http://127.0.0.1:8781/nothing-here/and/further/down/the/road");
-    place.addApp(apps, QStringLiteral("Local"), QStringLiteral("local-a1b2c3"), QStringLiteral("1"), address);
+    place.addApp(apps, QStringLiteral("Local"), QStringLiteral("local-a1b2c3"), shippedShell(), address);
     model->reload();
     const auto local = std::find_if(model->apps().cbegin(), model->apps().cend(),
                                     [](const SiteAppCore::MadeApp &app) { return app.spec.name == QStringLiteral("Local"); });
@@ -983,7 +983,7 @@ TEST_F(FormTest, EveryWayIntoTheFormGivesTheNameFieldTheKeys)
 
 TEST_F(FormTest, LeavingAFormOrTheGalleryGivesTheKeysBackWhereThePersonLeftOff)
 {
-    place.addApp(apps, QStringLiteral("News"), QStringLiteral("news-d4e5f6"), QStringLiteral("1"),
+    place.addApp(apps, QStringLiteral("News"), QStringLiteral("news-d4e5f6"), shippedShell(),
                  QStringLiteral("https://news.example.com"));
     model->reload();
     offerPostInTheGallery();

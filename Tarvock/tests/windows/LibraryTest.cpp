@@ -114,7 +114,7 @@ protected:
     }
 
     // An app whose spec started from gallery entry `starter` at version 1.
-    void addStarter(const QString &name, const QString &id, const QString &starter, const QString &shell = QStringLiteral("1"))
+    void addStarter(const QString &name, const QString &id, const QString &starter, const QString &shell = shippedShell())
     {
         const QString bundle = place.addApp(apps, name, id, shell);
         SiteAppCore::AppSpec spec(id, name, QStringLiteral("https://") + id + QStringLiteral(".example/inbox"));
@@ -339,7 +339,7 @@ TEST_F(LibraryTest, OnlyARunningOutdatedAppLeavesTheFootIdle)
 
 TEST_F(LibraryTest, TheMenuOpensRevealsCopiesAndAsks)
 {
-    const QString bundle = place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"), QStringLiteral("1"),
+    const QString bundle = place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"), shippedShell(),
                                         QStringLiteral("https://www.mail.example/inbox/"));
     auto model = makeModel();
     LibraryView view(model.get());
@@ -377,7 +377,7 @@ TEST_F(LibraryTest, TheMenuOpensRevealsCopiesAndAsks)
 TEST_F(LibraryTest, TheMenuDrawsInTheAppearanceOfItsWindow)
 {
     // The app's menu of a dark window is dark, of a light one light.
-    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"), QStringLiteral("1"));
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"), shippedShell());
     auto model = makeModel();
     for (const HarbrixUI::Appearance appearance : {HarbrixUI::Appearance::light, HarbrixUI::Appearance::dark}) {
         LibraryView view(model.get());
@@ -442,7 +442,7 @@ TEST_F(LibraryTest, EveryStopOfTheTabCycleShowsItHasTheFocus)
         MadeAppsFolder fresh;
         const QString folder = fresh.path(QStringLiteral("Apps"));
         for (const QString &name : c.apps)
-            fresh.addApp(folder, name, name.toLower(), name == QStringLiteral("Old") ? QStringLiteral("0") : QStringLiteral("1"));
+            fresh.addApp(folder, name, name.toLower(), name == QStringLiteral("Old") ? QStringLiteral("0") : shippedShell());
         TarvockModel model(fresh.builder(), folder, loopbackLookup(), calls, std::nullopt, fresh.defaults);
         model.reload();
         if (c.gallery)
@@ -547,7 +547,7 @@ TEST_F(LibraryTest, ADuplicateLeavesTheShortcutAndTheLinkClaimToTheOriginal)
 TEST_F(LibraryTest, ARowCutsALongAddressInTheMiddle)
 {
     const QString address = QStringLiteral("https://www.mail.example/") + QString(60, u'a') + QStringLiteral("/inbox-end");
-    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"), QStringLiteral("1"), address);
+    place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"), shippedShell(), address);
     auto model = makeModel();
     LibraryView view(model.get());
     view.resize(MainView::contentSize());

@@ -73,7 +73,7 @@ protected:
     }
 
     // Opens the editor on a made app with these settings, made from template `shell`.
-    void edit(const AppSpec &spec, const QString &shell = QStringLiteral("1"))
+    void edit(const AppSpec &spec, const QString &shell = shippedShell())
     {
         place.addSpec(apps, spec, shell);
         model->reload();
@@ -138,6 +138,19 @@ void choose(HarbrixUI::ChipPicker *picker, const QString &label)
     const int index = chipOf(picker, label);
     ASSERT_GE(index, 0) << label.toStdString();
     QTest::mouseClick(picker->chip(index), Qt::LeftButton);
+}
+
+// Whether `toggle` draws its knob at full strength, as a switch that can be
+// turned does, rather than faded.
+bool drawsAsEnabled(const HarbrixUI::GlowSwitch *toggle)
+{
+    QWidget *window = toggle->window();
+    QImage picture(window->size(), QImage::Format_ARGB32_Premultiplied);
+    window->render(&picture);
+    const QRectF track = toggle->track();
+    const qreal travel = track.width() - track.height();
+    const QPointF knob(track.left() + track.height() / 2 + travel * toggle->onAmount(), track.center().y());
+    return picture.pixel(toggle->mapTo(window, knob.toPoint())) == qRgb(255, 255, 255);
 }
 
 void typeInto(QLineEdit *field, const QString &text)
@@ -342,9 +355,11 @@ TEST(PasskeySwitch, ReadsOnOnlyWhileUsable)
         {"not ready", false, false, true, false, false, Words::passkeysUnavailable()},
     };
     for (const Case &c : cases) {
-        const PasskeySwitch view(c.offer, c.isPrivate, c.ready);
+        PasskeySwitch view(c.offer, c.isPrivate, c.ready);
+        view.show();
         EXPECT_EQ(view.row()->isChecked(), c.on) << c.name;
         EXPECT_EQ(view.row()->isEnabled(), c.enabled) << c.name;
+        EXPECT_EQ(drawsAsEnabled(view.row()->glowSwitch()), c.enabled) << c.name;
         EXPECT_EQ(view.row()->rowTitle()->detail(), c.detail) << c.name;
         EXPECT_EQ(view.row()->rowTitle()->title(), Words::usePasskeys());
     }
@@ -453,6 +468,7 @@ TEST_F(OptionsTest, TheClaimRowFollowsTheClaimStatus)
         EXPECT_EQ(row->row()->rowTitle()->detail(), c.note) << c.name;
         EXPECT_EQ(row->glowSwitch()->isChecked(), c.claiming) << c.name;
         EXPECT_EQ(row->glowSwitch()->isEnabled(), c.enabled) << c.name;
+        EXPECT_EQ(drawsAsEnabled(row->glowSwitch()), c.enabled) << c.name;
         EXPECT_EQ(row->actionButton(), nullptr) << c.name << ": this build names no site for the router";
         if (c.enabled) {
             QTest::mouseClick(row->glowSwitch(), Qt::LeftButton);
@@ -460,6 +476,26 @@ TEST_F(OptionsTest, TheClaimRowFollowsTheClaimStatus)
         }
         stage.reset();
     }
+}
+
+// A new app takes the template the application ships, which honours link
+// claims: what stands in the way is the router, and the switch takes Tab and
+// Space as it shows it would.
+TEST_F(OptionsTest, ANewAppsClaimWaitsOnlyForTheRouter)
+{
+    startNew();
+    auto *tab = show(new LinkOptions(model.get()));
+    ClaimSwitch *row = tab->claimSwitch();
+    ASSERT_TRUE(row->isVisible());
+    EXPECT_EQ(row->row()->rowTitle()->detail(), Words::needsRouter());
+    EXPECT_TRUE(drawsAsEnabled(row->glowSwitch()));
+
+    tab->keptField()->editor()->setFocus();
+    QTest::keyClick(stage->windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), row->glowSwitch());
+    QTest::keyClick(stage->windowHandle(), Qt::Key_Space);
+    EXPECT_TRUE(spec().claimLinks);
+    EXPECT_TRUE(row->glowSwitch()->isChecked());
 }
 
 TEST_F(OptionsTest, ARouterThatIsNotTheDefaultBrowserGetsItsButton)
