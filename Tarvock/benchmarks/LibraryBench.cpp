@@ -30,22 +30,24 @@ void BM_ReloadFiveHundredApps(benchmark::State &state)
 {
     QTemporaryDir root;
     const QString apps = root.filePath(QStringLiteral("Apps"));
+    const auto files = std::make_shared<SiteAppCore::DiskFiles>(false);
+    SiteAppCore::AppBuilder builder{files, nullptr, QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/Helpers/Shell.app"),
+                                    maker, root.filePath(QStringLiteral("support")), false, std::nullopt, {}, {}};
+    // Made from the shipped template, so none of them is outdated.
+    const QString shell = builder.shellVersion();
     for (int i = 0; i < 500; ++i) {
         const QString id = QStringLiteral("site%1-a1b2c3").arg(i);
         const QString name = QStringLiteral("Site %1").arg(i);
         const QString bundle = apps + u'/' + name + QStringLiteral(".app");
         const QVariantMap madeBy{{SiteAppCore::MadeBy::makerKey(), maker},
                                  {QStringLiteral("id"), id},
-                                 {QStringLiteral("shell"), QStringLiteral("1")}};
+                                 {QStringLiteral("shell"), shell}};
         const QVariantMap info{{QStringLiteral("CFBundleIdentifier"), maker + QStringLiteral(".app.") + id},
                                {SiteAppCore::MadeBy::key(), madeBy}};
         writeFile(bundle + QStringLiteral("/Contents/Info.plist"), Platform::PropertyList::toXml(info));
         writeFile(bundle + QStringLiteral("/Contents/Resources/seed.json"),
                   *SiteAppCore::AppSpec(id, name, QStringLiteral("https://site%1.example").arg(i)).toJson());
     }
-    const auto files = std::make_shared<SiteAppCore::DiskFiles>(false);
-    SiteAppCore::AppBuilder builder{files, nullptr, QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/Helpers/Shell.app"),
-                                    maker, root.filePath(QStringLiteral("support")), false, std::nullopt, {}, {}};
     const std::chrono::seconds timeout(5);
     Tarvock::TarvockModel model(builder, apps,
                                 SiteAppCore::SiteLookup(std::make_shared<SiteAppCore::URLSessionFetch>(timeout), timeout),

@@ -51,11 +51,17 @@ struct Library
         const QByteArray icon = SiteAppCore::IconMaker::icns(SiteAppCore::IconChoice::letterIcon(
                                                                  QUrl(QStringLiteral("https://site.example")), QStringLiteral("S")))
                                     .value_or(QByteArray());
+        const SiteAppCore::AppBuilder builder{std::make_shared<SiteAppCore::DiskFiles>(false), nullptr,
+                                              QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/Helpers/Shell.app"),
+                                              maker, root.filePath(QStringLiteral("support")), false, std::nullopt,
+                                              {}, {}};
+        // Made from the shipped template, so none of them is outdated.
+        const QString shell = builder.shellVersion();
         for (int index = 0; index < 500; ++index) {
             const QString id = QStringLiteral("app%1").arg(index);
             const QString bundle = apps + QStringLiteral("/App %1.app").arg(index);
             const QVariantMap madeBy{{SiteAppCore::MadeBy::makerKey(), maker}, {QStringLiteral("id"), id},
-                                     {QStringLiteral("shell"), QStringLiteral("1")}};
+                                     {QStringLiteral("shell"), shell}};
             const QVariantMap info{{QStringLiteral("CFBundleIdentifier"), maker + QStringLiteral(".app.") + id},
                                    {QStringLiteral("CFBundleExecutable"), QStringLiteral("Shell")},
                                    {SiteAppCore::MadeBy::key(), madeBy}};
@@ -65,10 +71,6 @@ struct Library
             write(bundle + QStringLiteral("/Contents/Resources/seed.json"), *spec.toJson());
             write(bundle + QStringLiteral("/Contents/Resources/AppIcon.icns"), icon);
         }
-        const SiteAppCore::AppBuilder builder{std::make_shared<SiteAppCore::DiskFiles>(false), nullptr,
-                                              QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/Helpers/Shell.app"),
-                                              maker, root.filePath(QStringLiteral("support")), false, std::nullopt,
-                                              {}, {}};
         const std::chrono::seconds timeout(1);
         model = std::make_unique<TarvockModel>(
             builder, apps, SiteAppCore::SiteLookup(std::make_shared<SiteAppCore::URLSessionFetch>(timeout), timeout),
