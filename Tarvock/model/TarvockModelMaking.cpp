@@ -170,7 +170,7 @@ QString TarvockModel::failureText(MakeError error)
 void TarvockModel::tellIfPasskeysOff(const MadeApp &app)
 {
     if (m_builder.lacksPasskeyRow(app))
-        setNotice(Notice{Words::passkeysOff(app.spec.name), Words::passkeysOffUntilUnlocked()});
+        setNotice(Notice{Words::passkeysOff({app.spec.name}), Words::passkeysOffUntilUnlocked(1)});
 }
 
 QFuture<void> TarvockModel::makeOrSave()
