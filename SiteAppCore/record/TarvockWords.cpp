@@ -843,14 +843,16 @@ QString nothingShowsIt(const QString &folder)
     return u"Nothing on this computer is set up to show it. It's in "_s + folder + u'.';
 }
 
-QString passkeysOff(const QString &name)
+QString passkeysOff(const QStringList &names)
 {
-    return u"Passkeys are off for "_s + name;
+    return u"Passkeys are off for "_s + HarbrixKit::Formatting::joinedList(names, QLocale());
 }
 
-QString passkeysOffUntilUnlocked()
+QString passkeysOffUntilUnlocked(qsizetype apps)
 {
-    return QStringLiteral("They stay off until your keyring is unlocked. Save the app again to turn them on.");
+    if (apps == 1)
+        return QStringLiteral("They stay off until your keyring is unlocked. Save the app again to turn them on.");
+    return QStringLiteral("They stay off until your keyring is unlocked. Save each app again to turn them on.");
 }
 
 QString nothingOpensLink(const QString &address)
@@ -1012,8 +1014,10 @@ QStringList all()
         couldntShowInFinder(name),
         nothingOpensIt(u"/Users/you/Applications/Tarvock"_s),
         nothingShowsIt(u"/Users/you/Applications/Tarvock"_s),
-        passkeysOff(name),
-        passkeysOffUntilUnlocked(),
+        passkeysOff({name}),
+        passkeysOff({name, secondName}),
+        passkeysOffUntilUnlocked(1),
+        passkeysOffUntilUnlocked(2),
         nothingOpensLink(u"tel:123"_s),
         didntWork(openRouter()),
         addressOrNamePrompt(),

@@ -208,9 +208,10 @@ namespace TarvockWords {
 // What the desktop would not take, and the folder where the person finds it.
 [[nodiscard]] QString nothingOpensIt(const QString &folder);
 [[nodiscard]] QString nothingShowsIt(const QString &folder);
-// Told after making or saving an app whose passkeys the keyring kept off.
-[[nodiscard]] QString passkeysOff(const QString &name);
-[[nodiscard]] QString passkeysOffUntilUnlocked();
+// Told after making, saving or updating apps whose passkeys the keyring
+// kept off; the names joined as the user's locale joins a list.
+[[nodiscard]] QString passkeysOff(const QStringList &names);
+[[nodiscard]] QString passkeysOffUntilUnlocked(qsizetype apps);
 // A browse window's line when the address of a link would not open.
 [[nodiscard]] QString nothingOpensLink(const QString &address);
 // A form's line when the address behind one of its buttons would not open.

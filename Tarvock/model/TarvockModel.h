@@ -315,7 +315,9 @@ public:
     QFuture<void> updateApp(const SiteAppCore::MadeApp &app);
     QFuture<void> updateWithGalleryFix(const SiteAppCore::MadeApp &app);
     QFuture<void> updateAll();
-    QFuture<void> updateApps(const QList<SiteAppCore::MadeApp> &apps);
+    // The engine of the three: one request of the keyring's serves the whole
+    // run; it finishes with the apps it updated.
+    QFuture<QList<SiteAppCore::MadeApp>> updateApps(const QList<SiteAppCore::MadeApp> &apps);
     // One app's update: rebuilt when outdated, then saved with the fix when
     // there is one; false when either fails.
     [[nodiscard]] static bool updateTask(SiteAppCore::MadeApp app, bool outdated, const SiteAppCore::AppBuilder &builder,
@@ -375,8 +377,12 @@ private:
     void setMakeProblem(const std::optional<QString> &problem);
     void setJustMade(const std::optional<QString> &bundleId);
     void setMaking(bool making);
-    // A notice when the app offers passkeys but the keyring kept its row out.
-    void tellIfPasskeysOff(const SiteAppCore::MadeApp &app);
+    // The builder for one request of the person's: it asks the keyring at
+    // most once, and a refusal holds for that request only.
+    [[nodiscard]] SiteAppCore::AppBuilder forOneRequest() const;
+    // One notice naming the apps that offer passkeys but whose rows the
+    // keyring kept out.
+    void tellIfPasskeysOff(const QList<SiteAppCore::MadeApp> &apps);
     void setOutdated(const QSet<QString> &outdated);
     void setUpdating(const std::optional<Progress> &progress);
     void setUpdateMarks(const QHash<QString, HarbrixUI::StateFace> &marks);
@@ -387,7 +393,8 @@ private:
     void hold(const QString &bundleId);
     void release(const QString &bundleId);
     [[nodiscard]] std::optional<SiteAppCore::MadeApp> listed(const QString &bundleId) const;
-    void updateNext(const QList<SiteAppCore::MadeApp> &apps, qsizetype index, std::shared_ptr<QPromise<void>> done);
+    struct UpdateRun;
+    void updateNext(const QList<SiteAppCore::MadeApp> &apps, qsizetype index, std::shared_ptr<UpdateRun> run);
     // The answer of `quit`, given once the passkey allow list's key has been
     // asked for off the GUI thread, when the app was let go and has a row to
     // take away: the keyring may first ask the user, and the window does not

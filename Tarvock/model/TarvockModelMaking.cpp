@@ -105,15 +105,6 @@ QString hostOf(const QUrl &url)
     return url.isValid() ? QString::fromLatin1(url.host(QUrl::FullyEncoded).toLatin1()) : QString();
 }
 
-// One Make or save asks the keyring at most once, and its refusal holds
-// for that request only: the next one may find the keyring open.
-SiteAppCore::AppBuilder forOneRequest(SiteAppCore::AppBuilder builder)
-{
-    if (builder.passkeys)
-        builder.passkeys = builder.passkeys->forNewRequest();
-    return builder;
-}
-
 QFuture<void> finished()
 {
     QPromise<void> promise;
@@ -133,6 +124,14 @@ TarvockModel::Processes TarvockModel::liveProcesses()
 bool TarvockModel::canMake() const
 {
     return m_draft && !m_making && !trimmedName(m_draft->spec.name).isEmpty();
+}
+
+SiteAppCore::AppBuilder TarvockModel::forOneRequest() const
+{
+    SiteAppCore::AppBuilder builder = m_builder;
+    if (builder.passkeys)
+        builder.passkeys = builder.passkeys->forNewRequest();
+    return builder;
 }
 
 bool TarvockModel::saveRebuilds() const
@@ -167,10 +166,15 @@ QString TarvockModel::failureText(MakeError error)
     }
 }
 
-void TarvockModel::tellIfPasskeysOff(const MadeApp &app)
+void TarvockModel::tellIfPasskeysOff(const QList<MadeApp> &apps)
 {
-    if (m_builder.lacksPasskeyRow(app))
-        setNotice(Notice{Words::passkeysOff(app.spec.name), Words::passkeysOffUntilUnlocked()});
+    QStringList names;
+    for (const MadeApp &app : apps) {
+        if (m_builder.lacksPasskeyRow(app))
+            names.append(app.spec.name);
+    }
+    if (!names.isEmpty())
+        setNotice(Notice{Words::passkeysOff(names), Words::passkeysOffUntilUnlocked(names.size())});
 }
 
 QFuture<void> TarvockModel::makeOrSave()
@@ -205,7 +209,7 @@ QFuture<void> TarvockModel::make()
     setMaking(true);
     setMakeProblem(std::nullopt);
     const QString folder = m_folder;
-    const SiteAppCore::AppBuilder builder = forOneRequest(m_builder);
+    const SiteAppCore::AppBuilder builder = forOneRequest();
     // Drawing the icon decodes the picture, which can take long: the worker does it.
     const auto building = QtConcurrent::run([folder, builder, spec, copy] {
         return buildApp(folder, builder, spec, iconData(copy));
@@ -231,7 +235,7 @@ QFuture<void> TarvockModel::make()
             openApp(made);
             // Last, over a notice that the app did not open: the person sees
             // that, but nothing else shows its passkeys are off.
-            tellIfPasskeysOff(made);
+            tellIfPasskeysOff({made});
         }
         setMaking(false);
     });
@@ -270,7 +274,7 @@ QFuture<void> TarvockModel::save()
             release(edited.bundleId);
             return finished();
         }
-        const SiteAppCore::AppBuilder builder = forOneRequest(m_builder);
+        const SiteAppCore::AppBuilder builder = forOneRequest();
         const auto saving = QtConcurrent::run([copy, builder, edited] {
             return saveApp(copy.newIcon, copy.icon, builder, copy.spec, edited);
         });
@@ -289,7 +293,7 @@ QFuture<void> TarvockModel::save()
                 reload();
                 if (quit)
                     openApp(saved);
-                tellIfPasskeysOff(saved);
+                tellIfPasskeysOff({saved});
             }
             setMaking(false);
             release(edited.bundleId);

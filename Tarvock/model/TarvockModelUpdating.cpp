@@ -22,6 +22,15 @@ QFuture<void> finished()
 
 } // namespace
 
+// One run's keyring request, whose answer serves each of its apps, and the
+// apps it updated.
+struct TarvockModel::UpdateRun
+{
+    SiteAppCore::AppBuilder builder;
+    QList<MadeApp> updated;
+    QPromise<QList<MadeApp>> done;
+};
+
 void TarvockModel::setUpdating(const std::optional<Progress> &progress)
 {
     store(m_updating, progress, &TarvockModel::updatingChanged);
@@ -112,12 +121,14 @@ QFuture<void> TarvockModel::updateApp(const MadeApp &app)
                   if (!quit)
                       return finished();
                   setSkippedLine(std::nullopt);
-                  return updateApps({app}).then(this, [this, app, wasRunning = *quit] {
+                  return updateApps({app}).then(this, [this, app, wasRunning = *quit](const QList<MadeApp> &updated) {
                       reload();
                       if (ruleHelper)
                           ruleHelper();
                       if (wasRunning)
                           openApp(app);
+                      // Last, over a notice that the app did not open.
+                      tellIfPasskeysOff(updated);
                   });
               })
         .unwrap();
@@ -128,9 +139,10 @@ QFuture<void> TarvockModel::updateWithGalleryFix(const MadeApp &app)
     if (m_updating || isBusy(app.bundleId) || !fixedSpec(app))
         return finished();
     setUpdating(Progress{0, 1});
-    return updateApps({app}).then(this, [this] {
+    return updateApps({app}).then(this, [this](const QList<MadeApp> &updated) {
         setUpdating(std::nullopt);
         reload();
+        tellIfPasskeysOff(updated);
     });
 }
 
@@ -158,34 +170,37 @@ QFuture<void> TarvockModel::updateAll()
         marks.insert(app.bundleId, StateFace::waiting());
     setUpdateMarks(marks);
 
-    return updateApps(plan.update).then(this, [this] {
+    return updateApps(plan.update).then(this, [this](const QList<MadeApp> &updated) {
         setUpdating(std::nullopt);
         reload();
         if (ruleHelper)
             ruleHelper();
+        tellIfPasskeysOff(updated);
     });
 }
 
-QFuture<void> TarvockModel::updateApps(const QList<MadeApp> &apps)
+QFuture<QList<MadeApp>> TarvockModel::updateApps(const QList<MadeApp> &apps)
 {
     setMakeProblem(std::nullopt);
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    QFuture<void> future = done->future();
-    updateNext(apps, 0, done);
+    auto run = std::make_shared<UpdateRun>();
+    run->builder = forOneRequest();
+    run->done.start();
+    QFuture<QList<MadeApp>> future = run->done.future();
+    updateNext(apps, 0, run);
     return future;
 }
 
-void TarvockModel::updateNext(const QList<MadeApp> &apps, qsizetype index, std::shared_ptr<QPromise<void>> done)
+void TarvockModel::updateNext(const QList<MadeApp> &apps, qsizetype index, std::shared_ptr<UpdateRun> run)
 {
     if (index >= apps.size()) {
-        done->finish();
+        run->done.addResult(run->updated);
+        run->done.finish();
         return;
     }
     const QString bundleId = apps.at(index).bundleId;
     // A save, clearing or Trash move of the app that runs now goes first.
     if (isBusy(bundleId)) {
-        m_whenFree[bundleId].append([this, apps, index, done] { updateNext(apps, index, done); });
+        m_whenFree[bundleId].append([this, apps, index, run] { updateNext(apps, index, run); });
         return;
     }
     // The app as it is now: saved, renamed or moved to the Trash since the run began.
@@ -193,25 +208,27 @@ void TarvockModel::updateNext(const QList<MadeApp> &apps, qsizetype index, std::
     if (!current) {
         if (m_updating)
             setUpdating(Progress{m_updating->done + 1, m_updating->total});
-        updateNext(apps, index + 1, done);
+        updateNext(apps, index + 1, run);
         return;
     }
     const MadeApp app = *current;
     markUpdate(app.bundleId, StateFace::working());
     const bool outdated = m_outdated.contains(app.bundleId);
     const std::optional<SiteAppCore::AppSpec> fixed = fixedSpec(app);
-    const SiteAppCore::AppBuilder builder = m_builder;
+    const SiteAppCore::AppBuilder builder = run->builder;
     hold(app.bundleId);
     const QFuture<bool> task =
         QtConcurrent::run([app, outdated, builder, fixed] { return updateTask(app, outdated, builder, fixed); });
-    HarbrixKit::whenDone(task, this, [this, apps, index, done, app](bool updated) {
+    HarbrixKit::whenDone(task, this, [this, apps, index, run, app](bool updated) {
         release(app.bundleId);
         markUpdate(app.bundleId, updated ? StateFace::done() : StateFace::needsAction());
-        if (!updated)
+        if (updated)
+            run->updated.append(app);
+        else
             setMakeProblem(Words::makeFailed(Words::cantWrite()));
         if (m_updating)
             setUpdating(Progress{m_updating->done + 1, m_updating->total});
-        updateNext(apps, index + 1, done);
+        updateNext(apps, index + 1, run);
     });
 }
 

@@ -152,10 +152,35 @@ TEST(TarvockWords, SkippedOpenAppsFollowTheLocale)
     }
 }
 
+TEST(TarvockWords, PasskeysOffNamesEveryAppOnce)
+{
+    const QString a = QStringLiteral("Mossbank");
+    const QString b = QStringLiteral("Notes");
+    const QString c = QStringLiteral("Mail");
+    LocaleScope english(QStringLiteral("en_US"));
+    const struct
+    {
+        QStringList names;
+        QString title;
+        QString detail;
+    } cases[] = {
+        {{a}, QStringLiteral("Passkeys are off for Mossbank"),
+         QStringLiteral("They stay off until your keyring is unlocked. Save the app again to turn them on.")},
+        {{a, b}, QStringLiteral("Passkeys are off for Mossbank and Notes"),
+         QStringLiteral("They stay off until your keyring is unlocked. Save each app again to turn them on.")},
+        {{a, b, c}, QStringLiteral("Passkeys are off for Mossbank, Notes, and Mail"),
+         QStringLiteral("They stay off until your keyring is unlocked. Save each app again to turn them on.")},
+    };
+    for (const auto &each : cases) {
+        EXPECT_EQ(Words::passkeysOff(each.names), each.title);
+        EXPECT_EQ(Words::passkeysOffUntilUnlocked(each.names.size()), each.detail);
+    }
+}
+
 TEST(TarvockWords, Typography)
 {
     const QStringList words = Words::all();
-    EXPECT_EQ(words.size(), 166);
+    EXPECT_EQ(words.size(), 168);
     for (const QString &word : words) {
         EXPECT_FALSE(word.isEmpty());
         EXPECT_EQ(word, word.trimmed()) << qPrintable(word);

@@ -280,7 +280,7 @@ TEST_F(MakingTest, ALockedKeyringAsksOnceAMakeAndItsRefusalIsTold)
     };
     model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), calls, std::nullopt, place.defaults);
 
-    const TarvockModel::Notice told{Words::passkeysOff(QStringLiteral("Mail")), Words::passkeysOffUntilUnlocked()};
+    const TarvockModel::Notice told{Words::passkeysOff({QStringLiteral("Mail")}), Words::passkeysOffUntilUnlocked(1)};
     const MadeApp mail = madeMail();
     EXPECT_EQ(asks, 1);
     EXPECT_TRUE(QFileInfo::exists(mail.bundle + QStringLiteral("/Contents/_CodeSignature/CodeResources")));

@@ -1,12 +1,14 @@
 #include "Tarvock/model/TarvockModel.h"
 
 #include "SiteAppCore/making/Codesign.h"
+#include "SiteAppCore/passkeys/PasskeyAllowList.h"
 #include "SiteAppCore/record/TarvockWords.h"
 
 #include "MadeAppsFolder.h"
 #include "Settled.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,10 +29,17 @@ QString sealOf(const QString &bundle)
 class UpdatingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { start(signedBuilder()); }
+
+    SiteAppCore::AppBuilder signedBuilder() const
     {
         SiteAppCore::AppBuilder builder = place.builder();
         builder.signer = std::make_shared<SiteAppCore::Codesign>();
+        return builder;
+    }
+
+    void start(const SiteAppCore::AppBuilder &builder)
+    {
         HarbrixUI::MacCalls calls;
         calls.open = [this](const QUrl &url) {
             opened.append(url.toLocalFile());
@@ -117,7 +126,110 @@ protected:
     QList<StateFace::Kind> mailMarks;
 };
 
+// A keyring that gives the allow list's key only while unlocked, counting
+// the questions put to the person.
+class LockedKeyringUpdateTest : public UpdatingTest
+{
+protected:
+    void SetUp() override
+    {
+        SiteAppCore::AppBuilder builder = signedBuilder();
+        builder.passkeys = SiteAppCore::PasskeyAllowList(files, listFile, [this] {
+            ++asks;
+            return unlocked ? std::optional(key) : std::nullopt;
+        });
+        start(builder);
+        QObject::connect(model.get(), &TarvockModel::noticeChanged, [this] {
+            if (model->notice())
+                notices.append(*model->notice());
+        });
+    }
+
+    // An outdated app with the row its older build got.
+    void addAppWithRow(const char *id, const char *name)
+    {
+        const SiteAppCore::AppSpec made = spec(id, name);
+        const QString bundle = addApp(made);
+        keyed().put({maker + QStringLiteral(".app.") + made.id, QStringLiteral("0badc0de"), bundle, made.address,
+                     {}, {}});
+    }
+
+    [[nodiscard]] SiteAppCore::PasskeyAllowList keyed() const { return {files, listFile, key}; }
+
+    // The apps whose row the list believes, with the seal each names.
+    [[nodiscard]] QMap<QString, QString> believed() const
+    {
+        QMap<QString, QString> seals;
+        for (const SiteAppCore::PasskeyAllowList::Row &row : keyed().rows())
+            seals.insert(row.bundleId, row.cdhash);
+        return seals;
+    }
+
+    [[nodiscard]] QString sealHash(const QString &name)
+    {
+        return SiteAppCore::Codesign::cdhash(app(name).bundle).value_or(QString());
+    }
+
+    [[nodiscard]] static TarvockModel::Notice passkeysOff(const QStringList &names)
+    {
+        return {Words::passkeysOff(names), Words::passkeysOffUntilUnlocked(names.size())};
+    }
+
+    const std::shared_ptr<SiteAppCore::DiskFiles> files = std::make_shared<SiteAppCore::DiskFiles>(false);
+    const QString listFile = allowListIn(place.support);
+    const QByteArray key = QByteArray(32, 'k');
+    const QString notesId = maker + QStringLiteral(".app.notes-a1");
+    std::atomic<int> asks = 0;
+    std::atomic<bool> unlocked = false;
+    QList<TarvockModel::Notice> notices;
+};
+
 } // namespace
+
+TEST_F(LockedKeyringUpdateTest, UpdatingAllAsksOnceAndOneNoticeNamesEveryAppLeftWithoutPasskeys)
+{
+    addAppWithRow("mail-a1", "Mail");
+    addAppWithRow("notes-a1", "Notes");
+    model->reload();
+    ASSERT_EQ(believed().size(), 2);
+
+    ASSERT_TRUE(settled(model->updateAll()));
+    EXPECT_EQ(asks, 1) << "a refusal is the answer for the whole run";
+    EXPECT_TRUE(model->outdated().isEmpty());
+    EXPECT_EQ(passkeyRowIds(listFile), QStringList()) << "no row names a seal the rebuild replaced";
+    EXPECT_EQ(notices, QList<TarvockModel::Notice>{passkeysOff({QStringLiteral("Mail"), QStringLiteral("Notes")})});
+    EXPECT_EQ(model->makeProblem(), std::nullopt);
+
+    // Saved once the keyring is open, each app gets its row back.
+    unlocked = true;
+    model->setNotice(std::nullopt);
+    for (const char *name : {"Mail", "Notes"}) {
+        model->beginEditing(app(QLatin1String(name)));
+        EXPECT_TRUE(model->saveRebuilds()) << name;
+        ASSERT_TRUE(settled(model->save())) << name;
+    }
+    EXPECT_EQ(asks, 2) << "a key once given serves on";
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_EQ(believed(), (QMap<QString, QString>{{mailId, sealHash(QStringLiteral("Mail"))},
+                                                  {notesId, sealHash(QStringLiteral("Notes"))}}));
+}
+
+TEST_F(LockedKeyringUpdateTest, AnUpdateAfterARefusedOneAsksTheKeyringAgain)
+{
+    addAppWithRow("mail-a1", "Mail");
+    model->reload();
+    ASSERT_TRUE(settled(model->updateApp(app(QStringLiteral("Mail")))));
+    EXPECT_EQ(asks, 1);
+    EXPECT_EQ(notices, QList<TarvockModel::Notice>{passkeysOff({QStringLiteral("Mail")})});
+
+    unlocked = true;
+    addAppWithRow("notes-a1", "Notes");
+    model->reload();
+    ASSERT_TRUE(settled(model->updateAll()));
+    EXPECT_EQ(asks, 2);
+    EXPECT_EQ(notices.size(), 1) << "Notes got its row";
+    EXPECT_EQ(believed(), (QMap<QString, QString>{{notesId, sealHash(QStringLiteral("Notes"))}}));
+}
 
 TEST_F(UpdatingTest, UpdatingAllLeavesRunningAppsOutAndMarksTheRest)
 {
