@@ -16,8 +16,10 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QSet>
 #include <QShortcut>
+#include <QStyleOptionMenuItem>
 #include <QTextEdit>
 
 namespace HarbrixUI::StandardMenus {
@@ -276,6 +278,38 @@ qsizetype freeLetter(const QString &plain, const QSet<QChar> &taken, bool wordSt
     return -1;
 }
 
+// The desktop's style lights a bar's title only while its menu is open.
+// After Escape from the menu the bar keeps the keys on that title, so it is
+// lit the same way while the bar has them; a title under the pointer alone
+// stays as the style draws it.
+class BarStyle final : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget && widget->hasFocus()) {
+            QStyleOptionMenuItem lit = *item;
+            lit.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &lit, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+// One style for every bar, living as long as the application.
+QStyle *barStyle()
+{
+    static QPointer<BarStyle> shared;
+    if (!shared) {
+        shared = new BarStyle;
+        shared->setParent(qApp);
+    }
+    return shared;
+}
+
 void quit()
 {
     MacCalls::live().quit();
@@ -297,6 +331,7 @@ bool sendToFocus(const char *method)
 QMenuBar *build(const QString &name, std::function<void()> settings, std::function<void()> help, QWidget *parent)
 {
     auto *bar = new QMenuBar(parent);
+    bar->setStyle(barStyle());
     QMenu *app = bar->addMenu(name);
     everywhere(item(app, Menus::settings(), control(Qt::Key_Comma), std::move(settings)))
         ->setMenuRole(QAction::PreferencesRole);

@@ -9,10 +9,11 @@ class QWidget;
 namespace HarbrixUI {
 
 // When a control shows its focus ring: while it has the focus and that focus
-// came from the keyboard (Tab, Backtab or a shortcut), as desktop controls
-// do. Focus from a click, or the first focus a window hands out when it
-// opens, shows no ring, and a click on the control puts its ring away; a
-// window that comes back to the front shows what it showed when it left.
+// came from the keyboard (Tab, Backtab or a shortcut), or the program moved
+// it while the person's last press was a key, as a card does when it goes.
+// Focus from a click, or the first focus a window hands out when it opens,
+// shows no ring, and a click on the control puts its ring away; a window
+// that comes back to the front shows what it showed when it left.
 class FocusRing final : public QObject
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "TestDesktop.h"
 #include "WindowPictures.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -43,8 +44,21 @@ public:
         return shot(step, window);
     }
 
+    // How much colour `area` of `picture` holds: the accent ring adds some
+    // to the greys and whites around it.
+    static qint64 colourIn(const QImage &picture, const QRect &area)
+    {
+        qint64 sum = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                sum += QColor(picture.pixel(x, y)).hsvSaturation();
+        }
+        return sum;
+    }
+
     // Presses Tab until the ring shows around `target`, a point of the
-    // window; how many presses that took, or none when it never showed.
+    // window; how many presses that took (none when it showed there from the
+    // start), or nothing when it never showed.
     std::optional<int> tabTo(const QString &window, QPoint target, const QString &step, int most = 12) const
     {
         const QRect around(target - QPoint(22, 22), QSize(44, 44));
@@ -56,8 +70,16 @@ public:
             const QImage now = shot(step + QStringLiteral("-tab-%1").arg(press), window);
             EXPECT_GT(pixelsChanged(before, now, now.rect()), 0)
                 << step.toStdString() << ": Tab " << press << " left the focus where it cannot be seen";
-            if (pixelsChanged(plain, now, around) > 20)
+            if (pixelsChanged(plain, now, around) > 20) {
+                // The first Tab took a ring away from the target: the focus
+                // was back on it from the start, and Shift+Tab returns it.
+                if (press == 1 && colourIn(plain, around) > colourIn(now, around)) {
+                    desktop.keys({QStringLiteral("shift+Tab")});
+                    QTest::qWait(600);
+                    return 0;
+                }
                 return press;
+            }
             before = now;
         }
         return std::nullopt;

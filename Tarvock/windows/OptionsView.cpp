@@ -183,6 +183,14 @@ void OptionsView::keyPressEvent(QKeyEvent *event)
 void OptionsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The keys start where Tab would go first, on a control the person sees
+    // has them; the screen itself draws no ring.
+    for (QWidget *next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled()) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     setFocus();
 }
 

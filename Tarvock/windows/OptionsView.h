@@ -21,8 +21,9 @@ class TarvockModel;
 
 // The options screen: the draft's settings that the forms leave out, on the
 // Window, Page, Links and Shortcut tabs, with Back to the form it came from
-// and the form's primary button. Escape goes back; Return, outside the text
-// boxes, presses the primary button.
+// and the form's primary button. Shown, it gives the keys to its first
+// control. Escape goes back; Return, outside the text boxes and off the
+// buttons, presses the primary button.
 class OptionsView final : public QWidget
 {
     Q_OBJECT

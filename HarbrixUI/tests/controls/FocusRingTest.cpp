@@ -14,6 +14,7 @@
 #include "HarbrixUI/controls/TickBox.h"
 #include "HarbrixUI/frame/GroupedForm.h"
 #include "HarbrixUI/frame/LinkButton.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
 #include "HarbrixUI/windows/NoticeCard.h"
@@ -138,6 +139,44 @@ TEST_P(FocusRings, ShowForFocusFromTheKeyboardOnly)
         letGoAway(focused);
         ASSERT_TRUE(focused->hasFocus());
         EXPECT_EQ(clearlyApart(settledRender(stage, driver), none), 0) << "the ring stayed after a click";
+    }
+}
+
+// The program moves the focus, as a card does when it goes: the ring shows
+// while the person's last press was a key, and not after a click.
+TEST_P(FocusRings, ShowForFocusTheProgramMovesAfterAKey)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        TestAnimationDriver driver;
+        KitStage stage(appearance, {360, 160});
+        QWidget *control = GetParam().make();
+        stage.place(control, QRect(QPoint(24, 24), control->sizeHint().expandedTo(QSize(16, 16))));
+        stage.activate();
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused && (focused == control || control->isAncestorOf(focused)));
+        focused->clearFocus();
+        const QImage none = settledRender(stage, driver);
+
+        const struct
+        {
+            const char *last;
+            std::function<void()> press;
+            bool ringed;
+        } lasts[] = {
+            {"a key", [&stage] { QTest::keyClick(&stage.root, Qt::Key_A); }, true},
+            {"a click", [&stage] { QTest::mouseClick(&stage.root, Qt::LeftButton, {}, QPoint(4, 4)); }, false},
+            {"a key after a click", [&stage] { QTest::keyClick(&stage.root, Qt::Key_Down); }, true},
+        };
+        for (const auto &last : lasts) {
+            SCOPED_TRACE(last.last);
+            last.press();
+            focused->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(focused->hasFocus());
+            EXPECT_EQ(FocusRing::shows(focused), last.ringed);
+            EXPECT_EQ(clearlyApart(settledRender(stage, driver), none) > 12, last.ringed);
+            focused->clearFocus();
+        }
     }
 }
 

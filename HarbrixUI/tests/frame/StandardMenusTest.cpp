@@ -3,6 +3,8 @@
 #include "HarbrixUI/controls/FindField.h"
 #include "HarbrixUI/controls/FindRequest.h"
 #include "HarbrixUI/controls/GlassField.h"
+#include "HarbrixUI/controls/PillButton.h"
+#include "HarbrixUI/look/FocusRing.h"
 
 #include "KitStage.h"
 
@@ -394,5 +396,57 @@ TEST(StandardMenus, DrawInTheAppearanceOfTheirWindow)
             EXPECT_GT(panel, 160);
             EXPECT_GT(empty, 160);
         }
+    }
+}
+
+namespace {
+
+// How many pixels of `area` two pictures differ in by more than a shade.
+int changedIn(const QImage &a, const QImage &b, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 48)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// Alt and a menu's letter, then Escape: the menu goes and the bar keeps the
+// keys, its title lit so the person sees where they are; a second Escape
+// gives the keys back to the control that had them, with its ring.
+TEST(StandardMenus, EscapeFromAMenuLeavesItsTitleLitUntilTheKeysGoBack)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        KitStage stage(appearance, {400, 200});
+        QMenuBar *bar = StandardMenus::build(QStringLiteral("Tarvock"), [] {}, [] {});
+        stage.place(bar, QRect(0, 0, 400, 30));
+        auto *button = new PillButton(QStringLiteral("Choose Folder"));
+        stage.place(button, QRect(QPoint(24, 80), button->sizeHint()));
+        stage.activate();
+        button->setFocus(Qt::TabFocusReason);
+        const QRect title = bar->actionGeometry(bar->actions().first());
+        const QImage idle = bar->grab().toImage();
+
+        QMenu *app = bar->actions().first()->menu();
+        QTest::keyClick(&stage.root, Qt::Key_T, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([app] { return app->isVisible(); }, 2000));
+        QTest::keyClick(app, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([app] { return !app->isVisible(); }, 2000));
+        ASSERT_EQ(QApplication::focusWidget(), bar) << "the bar let the keys go";
+        EXPECT_GT(changedIn(bar->grab().toImage(), idle, title), title.width() * title.height() / 3)
+            << "the title the keys rest on is not lit";
+
+        QTest::keyClick(bar, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        EXPECT_TRUE(FocusRing::shows(button)) << "the keys came back without the ring";
+        EXPECT_EQ(changedIn(bar->grab().toImage(), idle, bar->rect()), 0);
     }
 }
