@@ -20,9 +20,6 @@ class MenuOpener final : public QObject
 public:
     explicit MenuOpener(QAbstractButton *button);
 
-    // Whether the button's last press came from the keyboard.
-    [[nodiscard]] bool fromKeyboard() const { return m_fromKeyboard; }
-
     // Shows `menu` below the button; from the keyboard `start` is
     // highlighted, or else the first item that can be chosen.
     void popUp(QMenu *menu, QAction *start = nullptr) const;

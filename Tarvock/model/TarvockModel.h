@@ -74,12 +74,10 @@ public:
 
     // Where in the library the form or gallery on show was opened from, for
     // the keys to go back to when the library shows again: the row of the
-    // app with `bundleId`, or with none the library's field; `byKeys` when
-    // the row's menu was opened from the keyboard.
+    // app with `bundleId`, or with none the library's field.
     struct LibrarySpot
     {
         QString bundleId;
-        bool byKeys = false;
 
         bool operator==(const LibrarySpot &) const = default;
     };
@@ -209,11 +207,10 @@ public:
     void submitField();
     [[nodiscard]] QList<SiteAppCore::GalleryPack::Entry> gallerySuggestions() const;
     void startFromGalleryEntry(const SiteAppCore::GalleryPack::Entry &entry);
-    // `byKeys`: the app's row was left from the keyboard.
-    void beginEditing(const SiteAppCore::MadeApp &app, bool byKeys = false);
+    void beginEditing(const SiteAppCore::MadeApp &app);
     void openDraft(const SiteAppCore::AppSpec &spec, const SiteAppCore::MadeApp &from,
-                   const std::optional<SiteAppCore::MadeApp> &toEdit, bool byKeys = false);
-    void duplicate(const SiteAppCore::MadeApp &app, bool byKeys = false);
+                   const std::optional<SiteAppCore::MadeApp> &toEdit);
+    void duplicate(const SiteAppCore::MadeApp &app);
     // The library has taken the keys back to where they left it.
     void forgetLibrarySpot() { m_librarySpot.reset(); }
     void setOwnIcon(const QByteArray &data);

@@ -140,8 +140,7 @@ void TarvockModel::startFromGalleryEntry(const GalleryPack::Entry &entry)
     startLooking(*url, spec.id);
 }
 
-void TarvockModel::openDraft(const AppSpec &spec, const MadeApp &from, const std::optional<MadeApp> &toEdit,
-                             bool byKeys)
+void TarvockModel::openDraft(const AppSpec &spec, const MadeApp &from, const std::optional<MadeApp> &toEdit)
 {
     cancelLookTask();
     setMakeProblem(std::nullopt);
@@ -159,17 +158,17 @@ void TarvockModel::openDraft(const AppSpec &spec, const MadeApp &from, const std
     draft.named = true;
     draft.keepsIconOf = from.bundle;
     ++m_draftSerial;
-    m_librarySpot = LibrarySpot{from.bundleId, byKeys};
+    m_librarySpot = LibrarySpot{from.bundleId};
     setDraft(draft);
 }
 
-void TarvockModel::beginEditing(const MadeApp &app, bool byKeys)
+void TarvockModel::beginEditing(const MadeApp &app)
 {
-    openDraft(app.spec, app, app, byKeys);
+    openDraft(app.spec, app, app);
     setScreen(Screen::edit);
 }
 
-void TarvockModel::duplicate(const MadeApp &app, bool byKeys)
+void TarvockModel::duplicate(const MadeApp &app)
 {
     AppSpec spec = app.spec;
     spec.id = AppSpec::newID(spec.address);
@@ -187,7 +186,7 @@ void TarvockModel::duplicate(const MadeApp &app, bool byKeys)
             break;
         }
     }
-    openDraft(spec, app, std::nullopt, byKeys);
+    openDraft(spec, app, std::nullopt);
     setScreen(Screen::newApp);
 }
 

@@ -100,16 +100,16 @@ void AppList::showApp(int index)
         bar->setValue(bottom - viewport()->height());
 }
 
-bool AppList::focusMore(const QString &bundleId, Qt::FocusReason reason)
+bool AppList::focusMore(const QString &bundleId)
 {
-    const auto found = std::ranges::find(m_apps, bundleId, &SiteAppCore::MadeApp::bundleId);
+    const auto found = std::ranges::find(std::as_const(m_apps), bundleId, &SiteAppCore::MadeApp::bundleId);
     if (found == m_apps.cend())
         return false;
     showApp(int(found - m_apps.cbegin()));
     AppRow *row = m_live.value(found->bundle);
     if (!row)
         return false;
-    row->moreButton()->setFocus(reason);
+    row->moreButton()->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -41,7 +41,7 @@ public:
     void showApp(int index);
     // Brings the row of the app with `bundleId` into view and gives its More
     // the focus; false when no app has it.
-    bool focusMore(const QString &bundleId, Qt::FocusReason reason);
+    bool focusMore(const QString &bundleId);
 
 signals:
     // A new row, to be wired once.

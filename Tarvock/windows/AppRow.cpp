@@ -146,8 +146,8 @@ QMenu *AppRow::menu()
         return m_menu;
     m_menu = new QMenu(this);
     MenuPalette::follow(m_menu);
-    m_menu->addAction(Words::edit(), this, [this] { m_model->beginEditing(m_app, m_opener->fromKeyboard()); });
-    m_menu->addAction(Words::duplicate(), this, [this] { m_model->duplicate(m_app, m_opener->fromKeyboard()); });
+    m_menu->addAction(Words::edit(), this, [this] { m_model->beginEditing(m_app); });
+    m_menu->addAction(Words::duplicate(), this, [this] { m_model->duplicate(m_app); });
     m_menu->addSeparator();
     m_menu->addAction(Words::showInFinder(), this, [this] { m_model->revealApp(m_app); });
     m_menu->addAction(Words::copyAddress(), this, [this] { m_model->calls().board().setText(m_app.spec.address); });

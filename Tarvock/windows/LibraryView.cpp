@@ -180,12 +180,12 @@ void LibraryView::chooseBody()
 void LibraryView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Back from a form a row opened, the keys go back to that row's More,
-    // with its ring when the menu was opened from the keyboard.
+    // Back from a form a row opened, the keys go back to that row's More;
+    // its ring shows when the way back was by keys.
     const std::optional<TarvockModel::LibrarySpot> spot = m_model->librarySpot();
     m_model->forgetLibrarySpot();
     if (spot && !spot->bundleId.isEmpty()
-        && m_list->focusMore(spot->bundleId, spot->byKeys ? Qt::ShortcutFocusReason : Qt::OtherFocusReason))
+        && m_list->focusMore(spot->bundleId))
         return;
     // An empty library types straight into the field, and so does one come
     // back to from another screen; otherwise the field waits to be clicked.

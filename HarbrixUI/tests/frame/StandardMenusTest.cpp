@@ -345,7 +345,7 @@ TEST_P(MenuLetters, EachMenuOpensWithALetterOfItsOwn)
         EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << menu->title().toStdString();
         menu->close();
         bar->setActiveAction(nullptr);
-        QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
+        (void)QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
         stage.activate();
     }
     if (letters.own) {

@@ -251,6 +251,16 @@ TEST(KeyFocus, WhereverTheApplicationMovesTheFocusAfterAKeyItsRingShows)
              return w.row()->moreButton();
          },
          true},
+        {"Cancel clicked on the edit form opened from the row's menu by keys",
+         [](Window &w) -> QWidget * {
+             auto *form = static_cast<DraftForm *>(editForm(w));
+             if (!form)
+                 return nullptr;
+             w.click(form->foot()->cancelButton());
+             EXPECT_TRUE(w.until([&w] { return w.row() && w.row()->isVisible(); }));
+             return w.row()->moreButton();
+         },
+         false},
         {"Duplicate",
          [](Window &w) -> QWidget * {
              w.chooseFromTheMenu(1);
