@@ -1,12 +1,11 @@
 #include "HarbrixUI/controls/GlassScrollBar.h"
 
 #include "HarbrixUI/look/Shapes.h"
+#include "HarbrixUI/look/SharedStyle.h"
 #include "HarbrixUI/look/Tokens.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QPainter>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
 
@@ -67,17 +66,6 @@ public:
     }
 };
 
-// One style for every bar, living as long as the application.
-QStyle *barStyle()
-{
-    static QPointer<BarStyle> shared;
-    if (!shared) {
-        shared = new BarStyle;
-        shared->setParent(qApp);
-    }
-    return shared;
-}
-
 // The thumb keeps this far from the ends of the track.
 constexpr qreal endGap = 2;
 // At rest the thumb shows this share of the tertiary ink.
@@ -88,7 +76,7 @@ constexpr qreal restingShare = 0.6;
 GlassScrollBar::GlassScrollBar(Qt::Orientation orientation, QWidget *parent)
     : QScrollBar(orientation, parent)
 {
-    setStyle(barStyle());
+    setStyle(sharedStyle<BarStyle>());
 }
 
 void GlassScrollBar::install(QAbstractScrollArea *area)

@@ -4,6 +4,7 @@
 #include "HarbrixUI/controls/FindRequest.h"
 #include "HarbrixUI/frame/MacCalls.h"
 #include "HarbrixUI/look/MenuPalette.h"
+#include "HarbrixUI/look/SharedStyle.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QSet>
 #include <QShortcut>
@@ -299,17 +299,6 @@ public:
     }
 };
 
-// One style for every bar, living as long as the application.
-QStyle *barStyle()
-{
-    static QPointer<BarStyle> shared;
-    if (!shared) {
-        shared = new BarStyle;
-        shared->setParent(qApp);
-    }
-    return shared;
-}
-
 void quit()
 {
     MacCalls::live().quit();
@@ -331,7 +320,7 @@ bool sendToFocus(const char *method)
 QMenuBar *build(const QString &name, std::function<void()> settings, std::function<void()> help, QWidget *parent)
 {
     auto *bar = new QMenuBar(parent);
-    bar->setStyle(barStyle());
+    bar->setStyle(sharedStyle<BarStyle>());
     QMenu *app = bar->addMenu(name);
     everywhere(item(app, Menus::settings(), control(Qt::Key_Comma), std::move(settings)))
         ->setMenuRole(QAction::PreferencesRole);

@@ -73,7 +73,7 @@ struct Stage
         SiteAppCore::AppBuilder builder = place.builder();
         builder.signer = std::make_shared<SiteAppCore::Codesign>();
         model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), calls, std::nullopt, place.defaults);
-        place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail-a1b2c3"), QStringLiteral("1"),
+        place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail-a1b2c3"), shippedShell(),
                      QStringLiteral("https://mail.example.com"));
         // An outdated app: the row's Update and the foot's Update All show.
         place.addApp(apps, QStringLiteral("Old"), QStringLiteral("old-d4e5f6"), QStringLiteral("0"),
