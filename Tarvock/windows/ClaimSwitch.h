@@ -26,7 +26,9 @@ class ClaimSwitch final : public QWidget
     Q_OBJECT
 
 public:
-    explicit ClaimSwitch(TarvockModel *model, QWidget *parent = nullptr);
+    // Made inside its parent: it shows and hides itself with the model, and
+    // shown while it has none it would open as a window of its own.
+    ClaimSwitch(TarvockModel *model, QWidget *parent);
 
     [[nodiscard]] HarbrixUI::SettingsRow *row() const { return m_row; }
     [[nodiscard]] HarbrixUI::GlowSwitch *glowSwitch() const { return m_switch; }

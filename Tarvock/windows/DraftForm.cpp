@@ -53,7 +53,7 @@ DraftForm::DraftForm(TarvockModel *model, Kind kind, QWidget *parent)
     , m_place(new AppPlace(model))
     , m_note(new TextBlock(kind == Kind::newApp ? Words::ownLoginsNote() : Words::saveNote(), Font::body13(),
                            Ink::secondary()))
-    , m_problem(new MakeProblem(model))
+    , m_problem(new MakeProblem(model, this))
     , m_foot(new DraftFoot(model, kind == Kind::newApp ? Words::makeApp() : Words::saveChanges(), true))
 {
     setFocusPolicy(Qt::ClickFocus);

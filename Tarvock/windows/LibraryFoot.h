@@ -22,7 +22,9 @@ class LibraryFoot final : public QWidget
     Q_OBJECT
 
 public:
-    explicit LibraryFoot(TarvockModel *model, QWidget *parent = nullptr);
+    // Made inside its parent: it shows and hides itself with the model, and
+    // shown while it has none it would open as a window of its own.
+    LibraryFoot(TarvockModel *model, QWidget *parent);
 
     // Apps that are outdated or have a newer gallery entry, and do not run.
     [[nodiscard]] static int updatableCount(const TarvockModel &model);

@@ -71,7 +71,7 @@ LibraryView::LibraryView(TarvockModel *model, QWidget *parent)
     listColumn->addSpacing(int(Space::l));
     m_list = new AppList(model);
     listColumn->addWidget(m_list, 1);
-    m_foot = new LibraryFoot(model);
+    m_foot = new LibraryFoot(model, this);
     // The footer's button sits at the page's bottom right: the footer and
     // the page reach into the window's margins there, so its glow shows whole.
     const int room = int(Space::l);

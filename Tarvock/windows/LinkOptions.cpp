@@ -40,7 +40,7 @@ LinkOptions::LinkOptions(TarvockModel *model, QWidget *parent)
     m_kept = new GlassField(Words::keptSitesPlaceholder());
     m_kept->setFixedWidth(keptFieldWidth);
     card->addRow(new SettingsRow(Words::alsoKeepInside(), Words::alsoKeepInsideNote(), m_kept));
-    m_claim = new ClaimSwitch(model);
+    m_claim = new ClaimSwitch(model, card);
     card->addRow(m_claim);
     m_choose = new PillButton(Words::chooseFolder());
     m_downloads = new SettingsRow(Words::downloadsGoTo(), model->downloadsFolderName(), m_choose);

@@ -17,7 +17,9 @@ class MakeProblem final : public QWidget
     Q_OBJECT
 
 public:
-    explicit MakeProblem(TarvockModel *model, QWidget *parent = nullptr);
+    // Made inside its parent: it shows and hides itself with the model, and
+    // shown while it has none it would open as a window of its own.
+    MakeProblem(TarvockModel *model, QWidget *parent);
 
     [[nodiscard]] HarbrixUI::DangerIconLabel *label() const { return m_label; }
 

@@ -101,7 +101,7 @@ OptionsView::OptionsView(TarvockModel *model, ReadyCheck passkeysReady, QWidget 
     addWithRoom(column, m_scroll, scrollRoom);
     column->setStretchFactor(m_scroll, 1);
 
-    m_problem = new MakeProblem(model);
+    m_problem = new MakeProblem(model, this);
     column->addWidget(m_problem);
 
     auto *foot = new QHBoxLayout;

@@ -248,8 +248,6 @@ Opened optionsOf(Stage &stage, int tab)
     if (!options)
         return {};
     options->tabPicker()->chip(tab)->click();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     return {window, options->backButton(),
             [&stage] {
                 auto *shown = stage.screen<OptionsView>();

@@ -24,7 +24,10 @@
 #include "Tarvock/windows/MainView.h"
 #include "Tarvock/windows/OptionsView.h"
 #include "Tarvock/windows/AppRow.h"
+#include "Tarvock/windows/ClaimSwitch.h"
 #include "Tarvock/windows/IconPicture.h"
+#include "Tarvock/windows/LibraryFoot.h"
+#include "Tarvock/windows/LinkOptions.h"
 #include "Tarvock/windows/MakeProblem.h"
 #include "Tarvock/windows/NameAndAddress.h"
 #include "Tarvock/windows/PlateView.h"
@@ -53,6 +56,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 using namespace Tarvock;
 using namespace Tarvock::Testing;
@@ -104,6 +109,33 @@ bool drop(QWidget *target, const QList<QUrl> &urls)
     QApplication::sendEvent(target, &event);
     return true;
 }
+
+// The windows other than `main` that show while this is alive.
+class StrayWindows final : public QObject
+{
+public:
+    explicit StrayWindows(const QWidget *main)
+        : m_main(main)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~StrayWindows() override { qApp->removeEventFilter(this); }
+
+    QStringList take() { return std::exchange(m_shown, {}); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched != m_main && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow())
+            m_shown.append(QString::fromLatin1(watched->metaObject()->className()));
+        return false;
+    }
+
+private:
+    const QWidget *m_main;
+    QStringList m_shown;
+};
 
 class FormTest : public ::testing::Test
 {
@@ -978,6 +1010,79 @@ TEST_F(FormTest, EveryWayIntoTheFormGivesTheNameFieldTheKeys)
         EXPECT_EQ(form->nameLine()->text(), QStringLiteral("Zed"));
         press(Qt::Key_Escape);
         EXPECT_FALSE(model->draft().has_value());
+    }
+}
+
+// The parts that show and hide themselves with the model are made on a
+// screen or tab as it opens: none of them shows as a window of its own,
+// which would take the keys from the main window.
+TEST_F(FormTest, OpeningAScreenOrTabLeavesTheMainWindowTheKeys)
+{
+    // An outdated app: the library's foot shows its Update All.
+    place.addApp(apps, QStringLiteral("Old"), QStringLiteral("old-d4e5f6"), QStringLiteral("0"),
+                 QStringLiteral("https://old.example.com"));
+    model->reload();
+    MainView main(model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
+    HarbrixUI::setMacCalls(&main, calls);
+    makeScreens(main);
+    main.show();
+    StrayWindows stray(&main);
+    const auto options = [&main] { return qobject_cast<OptionsView *>(main.currentScreen()); };
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> before;
+        std::function<void()> open;
+        std::function<QWidget *()> part;
+    };
+    const Case cases[] = {
+        {"the Links tab with its claim row",
+         [&] {
+             model->setOptionsTab(OptionsTab::window);
+             model->setScreen(TarvockModel::Screen::options);
+         },
+         [&] {
+             HarbrixUI::ChipPicker *tabs = options()->tabPicker();
+             QTest::mouseClick(tabs->chip(int(tabs->labels().indexOf(Words::linksTab()))), Qt::LeftButton);
+         },
+         [&]() -> QWidget * {
+             auto *links = options() ? qobject_cast<LinkOptions *>(options()->tabContent()) : nullptr;
+             return links ? links->claimSwitch() : nullptr;
+         }},
+        {"the options with a problem line", [&] { model->refusePicture(); },
+         [&] { model->setScreen(TarvockModel::Screen::options); },
+         [&]() -> QWidget * { return options() ? options()->problem() : nullptr; }},
+        {"the form with a problem line",
+         [&] {
+             model->setScreen(TarvockModel::Screen::options);
+             model->refusePicture();
+         },
+         [&] { model->setScreen(TarvockModel::Screen::newApp); },
+         [&]() -> QWidget * {
+             auto *form = qobject_cast<DraftForm *>(main.currentScreen());
+             return form ? form->problem() : nullptr;
+         }},
+        {"the library with its foot", [] {}, [&] { model->leaveDraft(); },
+         [&]() -> QWidget * {
+             auto *library = qobject_cast<LibraryView *>(main.currentScreen());
+             return library ? library->foot() : nullptr;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        model->duplicate(mail());
+        c.before();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        stray.take();
+
+        c.open();
+        QApplication::processEvents();
+        ASSERT_TRUE(c.part() && c.part()->isVisible()) << "the part this case opens did not show";
+        EXPECT_EQ(stray.take().join(u", ").toStdString(), "") << "these showed as windows of their own";
+        EXPECT_EQ(QApplication::activeWindow(), &main);
+        model->leaveDraft();
     }
 }
 
