@@ -472,15 +472,15 @@ void AppBuilder::clearWebsiteData(const QString &bundleId) const
     }
 }
 
-// The file names its apps in the clear: taking out a row that is not there
-// needs no key, and so no question of the keychain.
+// The file names its apps in the clear: taking a row out needs no key, and
+// so no question of the keychain, which the person may refuse.
 void AppBuilder::dropRow(const QString &bundleId) const
 {
-    if (!passkeys || !passkeys->names(bundleId))
+    if (!passkeys)
         return;
     try {
         PasskeyAllowList list = *passkeys;
-        list.remove(bundleId);
+        list.forget(bundleId);
     } catch (const std::exception &) {
     }
 }

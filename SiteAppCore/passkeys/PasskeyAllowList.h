@@ -17,7 +17,7 @@ struct MadeApp;
 // The made apps that may use the passkey agent: one JSON file of rows, each
 // protected by an HMAC-SHA256 under a key only this application holds. Every
 // operation reads the file afresh; writes replace it whole. Without a key the
-// list has no rows and writes none.
+// list has no rows and writes none; only forgetting an app needs no key.
 class PasskeyAllowList
 {
 public:

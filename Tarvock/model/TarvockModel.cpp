@@ -111,19 +111,6 @@ TarvockModel *TarvockModel::live(QObject *parent)
 
 TarvockModel::~TarvockModel() = default;
 
-QFuture<std::optional<bool>> TarvockModel::withPasskeyKeyFor(const QString &bundleId,
-                                                             QFuture<std::optional<bool>> quit) const
-{
-    if (!m_builder.passkeys)
-        return quit;
-    // Later needs of the same list take the answer given here.
-    return quit.then(QtFuture::Launch::Async, [list = *m_builder.passkeys, bundleId](std::optional<bool> quitted) {
-        if (quitted.has_value() && list.names(bundleId))
-            (void)list.key();
-        return quitted;
-    });
-}
-
 QString TarvockModel::defaultAppsFolder(const QString &defaults)
 {
     const QVariant stored = QSettings(defaults, QSettings::IniFormat).value(appsFolderKey);

@@ -392,12 +392,6 @@ private:
     [[nodiscard]] std::optional<SiteAppCore::MadeApp> listed(const QString &bundleId) const;
     struct UpdateRun;
     void updateNext(const QList<SiteAppCore::MadeApp> &apps, qsizetype index, std::shared_ptr<UpdateRun> run);
-    // The answer of `quit`, given once the passkey allow list's key has been
-    // asked for off the GUI thread, when the app was let go and has a row to
-    // take away: the keyring may first ask the user, and the window does not
-    // wait for that answer.
-    [[nodiscard]] QFuture<std::optional<bool>> withPasskeyKeyFor(const QString &bundleId,
-                                                                 QFuture<std::optional<bool>> quit) const;
 
     void lookAhead();
     void applyFacts(const SiteAppCore::SiteFacts &facts);

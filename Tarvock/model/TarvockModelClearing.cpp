@@ -63,10 +63,7 @@ QFuture<void> TarvockModel::confirmAsk()
     // The app as it is now: a save since the question may have renamed it.
     const MadeApp app = listed(ask.app.bundleId).value_or(ask.app);
     hold(app.bundleId);
-    QFuture<std::optional<bool>> quitting = quitIfRunning(app);
-    if (ask.kind == Ask::Kind::trash)
-        quitting = withPasskeyKeyFor(app.bundleId, quitting);
-    return HarbrixKit::whenDone(quitting, this, [this, kind = ask.kind, app](std::optional<bool> quit) {
+    return HarbrixKit::whenDone(quitIfRunning(app), this, [this, kind = ask.kind, app](std::optional<bool> quit) {
         if (!quit) {
             release(app.bundleId);
             return;

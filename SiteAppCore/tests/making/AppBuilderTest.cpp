@@ -809,6 +809,42 @@ TEST_F(AppBuilderTest, TrashingAnAppWithoutARowAsksForNoKey)
     EXPECT_FALSE(QFileInfo::exists(listFile()));
 }
 
+// A row that goes needs no key: the file names its apps in the clear. With
+// the keyring locked, no question is put and the row goes all the same.
+TEST_F(AppBuilderTest, ARowGoesWithoutTheKey)
+{
+    AppSpec off = mail();
+    off.offerPasskeys = false;
+    const struct
+    {
+        const char *name;
+        std::function<void(const AppBuilder &, const MadeApp &)> act;
+    } ways[] = {
+        {"trashed", [](const AppBuilder &b, const MadeApp &app) { b.moveToTrash(app, false); }},
+        {"passkeys switched off",
+         [&off](const AppBuilder &b, const MadeApp &app) { (void)b.save(off, app, std::nullopt); }},
+        {"made again without passkeys",
+         [&](const AppBuilder &b, const MadeApp &) { (void)b.make(off, "icon", apps); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        QDir(apps).removeRecursively();
+        QFile::remove(listFile());
+        const MadeApp app = builder().make(mail(), "icon", apps);
+        ASSERT_EQ(rowIds(), QStringList{app.bundleId});
+        std::atomic<int> asks = 0;
+        AppBuilder locked = builder();
+        locked.passkeys = PasskeyAllowList(std::make_shared<DiskFiles>(false), listFile(), [&asks] {
+            ++asks;
+            return std::optional<QByteArray>();
+        });
+
+        way.act(locked, app);
+        EXPECT_FALSE(passkeys().names(app.bundleId));
+        EXPECT_EQ(asks, 0);
+    }
+}
+
 TEST_F(AppBuilderTest, RebuildsWhenTheSystemWouldShowTheChange)
 {
     const AppSpec base = mail();

@@ -1,6 +1,8 @@
 #include "Tarvock/model/TarvockModel.h"
 
 #include "SiteAppCore/files/DiskFiles.h"
+#include "SiteAppCore/making/Codesign.h"
+#include "SiteAppCore/passkeys/PasskeyAllowList.h"
 #include "SiteAppCore/record/TarvockWords.h"
 #include "SiteAppCore/tests/RecordingFiles.h"
 
@@ -8,14 +10,14 @@
 #include "Settled.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace Tarvock;
 using namespace Tarvock::Testing;
@@ -63,8 +65,35 @@ protected:
         ASSERT_TRUE(settled(model->confirmAsk()));
     }
 
+    // A model whose passkey allow list asks `keyring` for its key, with Mail
+    // and Notes each holding a row signed while the keyring was open.
+    void withKeyring(const SiteAppCore::PasskeyAllowList::KeySource &keyring)
+    {
+        SiteAppCore::AppBuilder builder = place.builder();
+        builder.files = files;
+        builder.signer = std::make_shared<SiteAppCore::Codesign>();
+        builder.passkeys = SiteAppCore::PasskeyAllowList(std::make_shared<SiteAppCore::DiskFiles>(false), listFile,
+                                                         keyring);
+        model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt,
+                                               place.defaults);
+        place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail"));
+        const QString notes = place.addApp(apps, QStringLiteral("Notes"), QStringLiteral("notes"));
+        model->reload();
+        QFile::remove(listFile);
+        keyed().put({mail.bundleId, QStringLiteral("ab12"), mail.bundle, mail.spec.address, {}, {}});
+        keyed().put({notesId, QStringLiteral("cd34"), notes, mail.spec.address, {}, {}});
+        ASSERT_EQ(keyed().rows().size(), 2);
+    }
+
+    [[nodiscard]] SiteAppCore::PasskeyAllowList keyed() const
+    {
+        return {std::make_shared<SiteAppCore::DiskFiles>(false), listFile, QByteArray(32, 'k')};
+    }
+
     MadeAppsFolder place;
     const QString apps = place.path(QStringLiteral("Apps"));
+    const QString listFile = allowListIn(place.support);
+    const QString notesId = maker + QStringLiteral(".app.notes");
     std::shared_ptr<SiteAppCore::RecordingFiles> files = std::make_shared<SiteAppCore::RecordingFiles>();
     std::unique_ptr<TarvockModel> model;
     MadeApp mail;
@@ -211,40 +240,59 @@ TEST_F(ClearingTest, AQuitAppLeavesTheRunningSetAlsoOnceTrashed)
     EXPECT_TRUE(model->running().isEmpty());
 }
 
-// The keychain may first ask the user a question, which must not hold up
-// the window: the Trash asks for the allow list's key off the GUI thread,
-// and only for an app that has a row to take away.
-TEST_F(ClearingTest, TheTrashAsksForThePasskeyKeyOffTheGuiThreadOnlyForARow)
+// Taking an app's row out of the passkey allow list needs no key: whatever
+// the keyring would say, the Trash puts no question to the person, leaves no
+// row of the app and the other apps' rows as they were.
+TEST_F(ClearingTest, TheTrashTakesTheAppsPasskeyRowWithoutAskingTheKeyring)
 {
-    const QString listFile = place.support + u'/' + maker + QStringLiteral("/passkey-apps.json");
-    QMutex lock;
-    QList<QThread *> askedOn;
-    SiteAppCore::AppBuilder builder = place.builder();
-    builder.files = files;
-    builder.passkeys = SiteAppCore::PasskeyAllowList(std::make_shared<SiteAppCore::DiskFiles>(false), listFile, [&] {
-        const QMutexLocker locker(&lock);
-        askedOn.append(QThread::currentThread());
-        return std::optional(QByteArray(32, 'k'));
-    });
-    model = std::make_unique<TarvockModel>(builder, apps, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt,
-                                           place.defaults);
-    place.addApp(apps, QStringLiteral("Notes"), QStringLiteral("notes"));
-    model->reload();
-    const auto found = std::find_if(model->apps().begin(), model->apps().end(),
-                                    [](const MadeApp &app) { return app.spec.name == u"Notes"; });
-    ASSERT_NE(found, model->apps().end());
-    const MadeApp unlisted = *found;
-    ASSERT_TRUE(settled(model->ask(Kind::trash, unlisted)));
-    ASSERT_TRUE(settled(model->confirmAsk()));
-    EXPECT_FALSE(QFileInfo::exists(unlisted.bundle));
-    EXPECT_TRUE(askedOn.isEmpty()) << "an app without a row";
+    const struct
+    {
+        const char *name;
+        std::optional<QByteArray> key;
+    } keyrings[] = {
+        {"open", QByteArray(32, 'k')},
+        {"locked, the person refuses", std::nullopt},
+        {"new, with a key of its own", QByteArray(32, 'n')},
+    };
+    for (const auto &keyring : keyrings) {
+        SCOPED_TRACE(keyring.name);
+        std::atomic<int> asks = 0;
+        withKeyring([&] {
+            ++asks;
+            return keyring.key;
+        });
+        confirm(Kind::trash);
+        EXPECT_FALSE(QFileInfo::exists(mail.bundle));
+        EXPECT_EQ(passkeyRowIds(listFile), QStringList{notesId});
+        EXPECT_EQ(asks, 0);
+    }
+}
 
-    SiteAppCore::PasskeyAllowList signing(std::make_shared<SiteAppCore::DiskFiles>(false), listFile, QByteArray(32, 'k'));
-    signing.put({mail.bundleId, QStringLiteral("ab12"), mail.bundle, mail.spec.address, {}, {}});
-    ASSERT_EQ(signing.rows().size(), 1);
+// A locked keyring at a Trash is no answer for what comes after: the next
+// Make asks again and, given the key, writes its row.
+TEST_F(ClearingTest, ALockedKeyringAtATrashLeavesTheNextMakeToAsk)
+{
+    std::atomic<int> asks = 0;
+    std::atomic<bool> unlocked = false;
+    withKeyring([&] {
+        ++asks;
+        return unlocked ? std::optional(QByteArray(32, 'k')) : std::nullopt;
+    });
     confirm(Kind::trash);
-    EXPECT_FALSE(QFileInfo::exists(mail.bundle));
-    EXPECT_TRUE(signing.rows().isEmpty()) << "the row went with the app";
-    ASSERT_EQ(askedOn.size(), 1);
-    EXPECT_NE(askedOn.first(), QThread::currentThread());
+    EXPECT_EQ(passkeyRowIds(listFile), QStringList{notesId});
+
+    unlocked = true;
+    const auto notes = std::find_if(model->apps().begin(), model->apps().end(),
+                                    [this](const MadeApp &app) { return app.bundleId == notesId; });
+    ASSERT_NE(notes, model->apps().end());
+    model->duplicate(*notes);
+    model->modifyDraft([](TarvockModel::Draft &draft) { draft.spec.name = QStringLiteral("Post"); });
+    ASSERT_TRUE(settled(model->make()));
+    EXPECT_EQ(model->makeProblem(), std::nullopt);
+    EXPECT_EQ(asks, 1) << "the Make alone asked";
+    const auto post = std::find_if(model->apps().begin(), model->apps().end(),
+                                   [](const MadeApp &app) { return app.spec.name == u"Post"; });
+    ASSERT_NE(post, model->apps().end());
+    EXPECT_TRUE(keyed().names(post->bundleId));
+    EXPECT_EQ(keyed().rows().size(), 2) << "Notes' row and the new app's";
 }
