@@ -192,6 +192,24 @@ Shown options(Window &w, OptionsTab tab)
     return {w.window.get(), view ? view->tabPicker()->chip(0) : nullptr};
 }
 
+// The Links tab with its claim switch on, when the other app takes the
+// site's links too: the claim row is made again.
+Shown linksTakenByAnother(Window &w)
+{
+    const Shown shown = options(w, OptionsTab::links);
+    w.model().specBinding(&SiteAppCore::AppSpec::claimLinks).set(true);
+    for (const SiteAppCore::MadeApp &app : w.model().apps()) {
+        if (app.spec.id != w.model().editing()->spec.id) {
+            SiteAppCore::AppSpec other = app.spec;
+            other.claimLinks = true;
+            w.place.addSpec(w.apps, other);
+        }
+    }
+    w.model().reload();
+    w.settle();
+    return shown;
+}
+
 Shown card(Window &w, TarvockModel::Ask::Kind kind)
 {
     w.model().setAsking(TarvockModel::Ask{kind, w.model().apps().first(), 4096});
@@ -248,6 +266,7 @@ TEST(TabOrder, TabFollowsEachScreenInReadingOrderAndShiftTabGoesBack)
         {"options, Window tab", [](Window &w) { return options(w, OptionsTab::window); }},
         {"options, Page tab", [](Window &w) { return options(w, OptionsTab::page); }},
         {"options, Links tab", [](Window &w) { return options(w, OptionsTab::links); }},
+        {"options, Links tab, its claim row made again", linksTakenByAnother},
         {"options, Shortcut tab", [](Window &w) { return options(w, OptionsTab::shortcut); }},
         {"Trash card", [](Window &w) { return card(w, TarvockModel::Ask::Kind::trash); }},
         {"Clear Data card", [](Window &w) { return card(w, TarvockModel::Ask::Kind::clear); }},
