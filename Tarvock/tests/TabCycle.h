@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -11,22 +13,26 @@
 #include <string>
 
 // The stops of a window's Tab cycle, from `start` round to it again, each
-// with the window's picture while it had the focus. Tab is typed into the
-// window as a person types it.
+// with the window's picture and its place in the window while it had the
+// focus. Tab, or Shift+Tab, is typed into the window as a person types it.
 struct TabCycle
 {
     QList<QWidget *> stops;
     QList<QImage> shots;
+    QList<QRect> places;
     QList<bool> whole; // the stop was wholly in view while it had the focus
     bool closed = false; // Tab came back to the start
 
-    static TabCycle walk(QWidget *window, QWidget *start, int most = 40)
+    static TabCycle walk(QWidget *window, QWidget *start, int most = 40, bool back = false)
     {
         TabCycle cycle;
         start->setFocus(Qt::TabFocusReason);
         cycle.note(window, start);
         for (int step = 0; step < most; ++step) {
-            QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+            if (back)
+                QTest::keyClick(window->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+            else
+                QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
             QWidget *now = QApplication::focusWidget();
             if (now == start) {
                 cycle.closed = true;
@@ -42,6 +48,7 @@ struct TabCycle
         const QImage shot = window->grab().toImage();
         stops.append(stop);
         shots.append(shot);
+        places.append(QRect(stop->mapTo(window, QPoint(0, 0)), stop->size()));
         whole.append(inView(stop));
     }
 
@@ -73,9 +80,11 @@ struct TabCycle
     [[nodiscard]] QString nameOf(qsizetype at) const
     {
         const QWidget *stop = stops.at(at);
+        const auto *button = qobject_cast<const QAbstractButton *>(stop);
+        const QString name = stop->accessibleName().isEmpty() && button ? button->text() : stop->accessibleName();
         return QStringLiteral("stop %1, a %2 \"%3\"")
             .arg(at)
-            .arg(QLatin1String(stop->metaObject()->className()), stop->accessibleName());
+            .arg(QLatin1String(stop->metaObject()->className()), name);
     }
 
     // The part of a picture of `widget`'s window around it, room for a focus ring included.

@@ -75,6 +75,22 @@ void ClaimSwitch::build(const Shown &shown)
     // the switch's ring and glow at its trailing edge are not cut.
     const int room = int(HarbrixUI::SettingsCard::glowRoom);
     HarbrixUI::addWithRoom(static_cast<QBoxLayout *>(layout()), m_row, QMargins(room, 0, room, 0));
+    orderTabs();
+}
+
+void ClaimSwitch::orderTabs()
+{
+    // A row made again comes last for Tab, after the window's other
+    // controls: its controls go back after the control before the row. Qt
+    // moves nothing to or from a widget that takes no focus.
+    QWidget *before = previousInFocusChain();
+    while (before != this && (before->focusPolicy() == Qt::NoFocus || isAncestorOf(before)))
+        before = before->previousInFocusChain();
+    if (m_action) {
+        QWidget::setTabOrder(before, m_action);
+        before = m_action;
+    }
+    QWidget::setTabOrder(before, m_switch);
 }
 
 } // namespace Tarvock

@@ -47,6 +47,7 @@ private:
 
     void follow();
     void build(const Shown &shown);
+    void orderTabs();
 
     TarvockModel *m_model;
     std::optional<Shown> m_shown;

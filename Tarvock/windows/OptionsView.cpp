@@ -167,6 +167,21 @@ void OptionsView::showTab()
         break;
     }
     insertWithRoom(m_tabColumn, 0, m_content, cardShadowRoom());
+    orderTabs();
+}
+
+void OptionsView::orderTabs()
+{
+    // A tab's controls are made after the foot's buttons: the buttons are
+    // put after them for Tab, as they are read. Qt moves nothing to or
+    // from a widget that takes no focus, nor from none.
+    QWidget *last = nullptr;
+    for (QWidget *next = m_content->nextInFocusChain(); next != m_content; next = next->nextInFocusChain()) {
+        if (m_content->isAncestorOf(next) && next->focusPolicy() != Qt::NoFocus)
+            last = next;
+    }
+    QWidget::setTabOrder(last, m_back);
+    QWidget::setTabOrder(m_back, m_primary);
 }
 
 void OptionsView::goBack()

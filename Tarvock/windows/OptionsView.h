@@ -54,6 +54,7 @@ protected:
 private:
     void follow();
     void showTab();
+    void orderTabs();
     void goBack();
 
     TarvockModel *m_model;
