@@ -88,14 +88,8 @@ private:
             key->accept();
             return true;
         }
-        if (type == QEvent::KeyPress && m_chosen && pressed == m_pressed) {
-            const QPointer<KeyClaim> chosen = m_chosen;
-            m_chosen.clear();
-            key->accept();
-            if (chosen->isLiveIn(card->window()))
-                chosen->run();
-            return true;
-        }
+        if (takesChosen(type, pressed))
+            return runChosen(card->window(), key);
         if (within || receiver == card)
             return false;
         key->accept();
@@ -123,12 +117,24 @@ private:
             key->accept();
             return true;
         }
-        if (type != QEvent::KeyPress || !m_chosen || pressed != m_pressed)
+        if (!takesChosen(type, pressed))
             return false;
+        return runChosen(receiver->window(), key);
+    }
+
+    // The press of the key whose ShortcutOverride chose a claim.
+    bool takesChosen(QEvent::Type type, QKeyCombination pressed) const
+    {
+        return type == QEvent::KeyPress && m_chosen && pressed == m_pressed;
+    }
+
+    // Runs the chosen claim, if it is still live in `window`; the press is its.
+    bool runChosen(const QWidget *window, QKeyEvent *key)
+    {
         const QPointer<KeyClaim> chosen = m_chosen;
         m_chosen.clear();
         key->accept();
-        if (chosen->isLiveIn(receiver->window()))
+        if (chosen->isLiveIn(window))
             chosen->run();
         return true;
     }

@@ -2,9 +2,15 @@
 
 #include "SiteAppCore/making/Codesign.h"
 #include "Tarvock/app/AppDelegate.h"
+#include "Tarvock/app/TarvockApp.h"
 #include "Tarvock/model/TarvockModel.h"
 
 #include "MadeAppsFolder.h"
+
+#include <QMainWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
@@ -12,17 +18,35 @@
 namespace Tarvock::Testing {
 
 // Services whose model keeps its apps in `apps`, makes them from `place`'s
-// template sealed by the codesign tool and looks sites up on this machine.
-inline AppDelegate::Services sealingServices(const MadeAppsFolder &place, const QString &apps)
+// template and looks sites up on this machine, on a desktop that answers
+// with `calls`; `sealed`: the codesign tool seals what it makes.
+inline AppDelegate::Services servicesOver(const MadeAppsFolder &place, const QString &apps,
+                                          const HarbrixUI::MacCalls &calls, bool sealed)
 {
     AppDelegate::Services services;
-    services.makeModel = [&place, apps](QObject *parent) {
+    services.makeModel = [&place, apps, calls, sealed](QObject *parent) {
         SiteAppCore::AppBuilder builder = place.builder();
-        builder.signer = std::make_shared<SiteAppCore::Codesign>();
-        return new TarvockModel(builder, apps, loopbackLookup(), HarbrixUI::MacCalls{}, std::nullopt, place.defaults,
-                                parent);
+        if (sealed)
+            builder.signer = std::make_shared<SiteAppCore::Codesign>();
+        return new TarvockModel(builder, apps, loopbackLookup(), calls, std::nullopt, place.defaults, parent);
     };
+    services.calls = calls;
     return services;
+}
+
+inline AppDelegate::Services sealingServices(const MadeAppsFolder &place, const QString &apps)
+{
+    return servicesOver(place, apps, HarbrixUI::MacCalls{}, true);
+}
+
+// The delegate's main window, shown and active.
+inline std::unique_ptr<QMainWindow> shownMainWindow(AppDelegate &delegate)
+{
+    std::unique_ptr<QMainWindow> window(TarvockApp::makeMainWindow(delegate));
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    return window;
 }
 
 // A gallery of one starter site: the gallery screen has a tile to show, and

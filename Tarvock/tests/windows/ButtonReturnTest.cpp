@@ -31,6 +31,7 @@
 #include "Tarvock/windows/SettingsWindow.h"
 
 #include "MadeAppsFolder.h"
+#include "app/AppTesting.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,14 +80,7 @@ struct Stage
         place.addApp(apps, QStringLiteral("Old"), QStringLiteral("old-d4e5f6"), QStringLiteral("0"),
                      QStringLiteral("https://old.example.com"));
         model->reload();
-        SiteAppCore::GalleryPack::Entry post;
-        post.id = QStringLiteral("post");
-        post.v = 1;
-        post.name = QStringLiteral("Post");
-        post.group = QStringLiteral("mail");
-        post.address = QStringLiteral("https://post.example");
-        post.show = true;
-        model->setGallery(TarvockModel::Gallery{SiteAppCore::GalleryPack{1, 1, {}, {post}}, QStringLiteral("/nowhere")});
+        model->setGallery(oneEntryGallery());
 
         main = std::make_unique<MainView>(model.get(), HarbrixUI::Accent(HarbrixKit::AccentPair::tarvock()));
         HarbrixUI::setMacCalls(main.get(), calls);

@@ -8,7 +8,6 @@
 #include "HarbrixUI/tests/TestAnimationDriver.h"
 #include "HarbrixUI/windows/NoticeCard.h"
 #include "Tarvock/app/AppDelegate.h"
-#include "Tarvock/app/TarvockApp.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/AppRow.h"
 #include "Tarvock/windows/ConfirmCard.h"
@@ -20,6 +19,7 @@
 #include "Tarvock/windows/OptionsView.h"
 
 #include "MadeAppsFolder.h"
+#include "app/AppTesting.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -60,17 +60,8 @@ struct Window
     {
         place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail-a1b2c3"));
         refusing.refuseOpen = true;
-        AppDelegate::Services services;
-        services.makeModel = [this](QObject *parent) {
-            return new TarvockModel(place.builder(), apps, loopbackLookup(), refusing.calls(), std::nullopt,
-                                    place.defaults, parent);
-        };
-        services.calls = refusing.calls();
-        delegate = std::make_unique<AppDelegate>(QStringList(), services);
-        window.reset(TarvockApp::makeMainWindow(*delegate));
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        delegate = std::make_unique<AppDelegate>(QStringList(), servicesOver(place, apps, refusing.calls(), false));
+        window = shownMainWindow(*delegate);
     }
 
     [[nodiscard]] MainView *main() const { return qobject_cast<MainView *>(window->centralWidget()); }

@@ -1,7 +1,6 @@
 // What the main window says when the desktop takes nothing that a person
 // asked it to open or show.
 #include "Tarvock/app/AppDelegate.h"
-#include "Tarvock/app/TarvockApp.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/AppRow.h"
 #include "Tarvock/windows/DraftFoot.h"
@@ -15,10 +14,10 @@
 #include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/tests/TestAnimationDriver.h"
 #include "HarbrixUI/windows/NoticeCard.h"
-#include "SiteAppCore/making/Codesign.h"
 
 #include "HarbrixUI/tests/RecordingCalls.h"
 #include "MadeAppsFolder.h"
+#include "app/AppTesting.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -48,19 +47,8 @@ struct RefusingDesktop
         place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail-a1b2c3"));
         refusing.refuseOpen = true;
         refusing.refuseReveal = true;
-        AppDelegate::Services services;
-        services.makeModel = [this](QObject *parent) {
-            SiteAppCore::AppBuilder builder = place.builder();
-            builder.signer = std::make_shared<SiteAppCore::Codesign>();
-            return new TarvockModel(builder, apps, loopbackLookup(), refusing.calls(), std::nullopt, place.defaults,
-                                    parent);
-        };
-        services.calls = refusing.calls();
-        delegate = std::make_unique<AppDelegate>(QStringList(), services);
-        window.reset(TarvockApp::makeMainWindow(*delegate));
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        delegate = std::make_unique<AppDelegate>(QStringList(), servicesOver(place, apps, refusing.calls(), true));
+        window = shownMainWindow(*delegate);
     }
 
     [[nodiscard]] MainView *main() const { return qobject_cast<MainView *>(window->centralWidget()); }

@@ -8,7 +8,6 @@
 #include "HarbrixUI/tests/TestAnimationDriver.h"
 #include "SiteAppCore/packs/GalleryPack.h"
 #include "Tarvock/app/AppDelegate.h"
-#include "Tarvock/app/TarvockApp.h"
 #include "Tarvock/model/TarvockModel.h"
 #include "Tarvock/windows/ChooseIconButton.h"
 #include "Tarvock/windows/ConfirmCard.h"
@@ -21,6 +20,7 @@
 #include "Tarvock/windows/SettingsWindow.h"
 
 #include "MadeAppsFolder.h"
+#include "app/AppTesting.h"
 #include "TabCycle.h"
 
 #include <QAbstractButton>
@@ -123,17 +123,8 @@ struct Window
     {
         place.addApp(apps, QStringLiteral("Mail"), QStringLiteral("mail-a1b2c3"));
         place.addApp(apps, QStringLiteral("News"), QStringLiteral("news-d4e5f6"));
-        AppDelegate::Services services;
-        services.makeModel = [this](QObject *parent) {
-            return new TarvockModel(place.builder(), apps, loopbackLookup(), quiet.calls(), std::nullopt,
-                                    place.defaults, parent);
-        };
-        services.calls = quiet.calls();
-        delegate = std::make_unique<AppDelegate>(QStringList(), services);
-        window.reset(TarvockApp::makeMainWindow(*delegate));
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        delegate = std::make_unique<AppDelegate>(QStringList(), servicesOver(place, apps, quiet.calls(), false));
+        window = shownMainWindow(*delegate);
     }
 
     ~Window()
