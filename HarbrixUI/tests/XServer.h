@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Platform/tests/TestPrograms.h"
+
 #include <QByteArray>
 #include <QProcess>
-#include <QStandardPaths>
 
 // A virtual X server of the test's own (Xvfb), for what needs a real
 // display: global key grabs, keyboard layouts, keys typed from outside.
@@ -11,7 +12,7 @@ class XServer
 public:
     XServer()
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString xvfb = TestPrograms::find(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return;
         // Xvfb picks a free display and writes its number to the pipe; it must
@@ -38,10 +39,20 @@ public:
 
     [[nodiscard]] QByteArray display() const { return m_display; }
 
+    // What keeps the test from this display, or from `tools` it runs on it
+    // besides (xdotool, say), naming the program; empty when nothing does.
+    [[nodiscard]] QString missing(const QStringList &tools = {}) const
+    {
+        const QString lacking = TestPrograms::missing(QStringList{QStringLiteral("Xvfb")} + tools);
+        if (!lacking.isEmpty())
+            return lacking;
+        return m_display.isEmpty() ? QStringLiteral("Xvfb did not start a display") : QString();
+    }
+
     // Runs xdotool on this display; false when it is missing or fails.
     bool xdotool(const QStringList &arguments) const
     {
-        const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        const QString tool = TestPrograms::find(QStringLiteral("xdotool"));
         if (tool.isEmpty())
             return false;
         QProcess run;

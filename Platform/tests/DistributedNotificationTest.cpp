@@ -1,5 +1,7 @@
 #include "Platform/DistributedNotification.h"
 
+#include "Platform/tests/TestPrograms.h"
+
 #include <QCoreApplication>
 #include <QSignalSpy>
 
@@ -13,8 +15,7 @@ TEST(DistributedNotification, ARealSignalReachesAnObserverOfItsName)
     const QString prefix = QStringLiteral("com.quelmerid.test.p%1.").arg(QCoreApplication::applicationPid());
     DistributedObserver claims(prefix + QStringLiteral("claim"));
     DistributedObserver other(prefix + QStringLiteral("release"));
-    if (!claims.isListening())
-        GTEST_SKIP() << "no session bus in this run";
+    SKIP_WHEN_MISSING(claims.isListening() ? QString() : TestPrograms::noSessionBus());
     QSignalSpy got(&claims, &DistributedObserver::received);
     QSignalSpy missed(&other, &DistributedObserver::received);
 

@@ -1,5 +1,7 @@
 #include "Platform/Processes.h"
 
+#include "Platform/tests/TestPrograms.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -29,7 +31,7 @@ TEST(Processes, FindsAProcessRunningFromABundle)
     const QString bundle = QDir(dir.path()).canonicalPath() + QStringLiteral("/Sleeper.app");
     QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
     const QString program = bundle + QStringLiteral("/Contents/MacOS/Sleeper");
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    ASSERT_TRUE(QFile::copy(TestPrograms::find(QStringLiteral("sleep")), program));
     QFile(program).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
 
     QProcess process;

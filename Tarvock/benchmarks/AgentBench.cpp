@@ -127,8 +127,10 @@ int runFromSealedCopy(int argc, char **argv)
 {
     PrivateBus bus;
     if (!bus.ok()) {
-        std::cerr << "AgentBench: no private session bus with a Secret Service; skipped\n";
-        return 0;
+        // scripts/test has made sure of every program: there a skip would hide a missing one.
+        const bool required = qEnvironmentVariable("TARVOCK_TEST_PROGRAMS") == QLatin1String("required");
+        std::cerr << "AgentBench: " << qPrintable(bus.problem()) << (required ? "\n" : "; skipped\n");
+        return required ? 1 : 0;
     }
     bus.installAgent(QStringLiteral(TARVOCK_TEST_BUNDLE "/Contents/MacOS/Tarvock"));
 

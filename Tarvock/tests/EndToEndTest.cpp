@@ -77,8 +77,7 @@ TEST(EndToEnd, TheApplicationUnderAnXServerMakesAnAppFromATypedAddress)
     TestDesktop::Options unmanaged;
     unmanaged.windowManager = false;
     TestDesktop desktop(unmanaged);
-    if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    SKIP_WHEN_MISSING(desktop.missing());
     FernSite site;
     ASSERT_TRUE(desktop.startApp());
 
@@ -157,8 +156,7 @@ TEST(EndToEnd, AsAPersonMeetsItOnAFreshDesktop)
     TestDesktop::Options fresh;
     fresh.sessionBus = true;
     TestDesktop desktop(fresh);
-    if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    SKIP_WHEN_MISSING(desktop.missing());
     const QString screens = TestDesktop::screensFolder(QStringLiteral("EndToEnd-screens"));
     QString main;
     const auto shot = [&](const QString &step, const QString &window = QStringLiteral("root")) {
@@ -441,8 +439,7 @@ TEST(EndToEnd, ADesktopWithoutALauncherGetsANoticeForEachOpening)
     nothingToOpenWith.sessionBus = true;
     nothingToOpenWith.launcher = false;
     TestDesktop desktop(nothingToOpenWith);
-    if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    SKIP_WHEN_MISSING(desktop.missing());
     const QString screens = TestDesktop::screensFolder(QStringLiteral("EndToEnd-no-launcher"));
     FernSite site;
 

@@ -111,8 +111,7 @@ TEST(ByKeyboardAlone, FromATypedAddressToTheTrashAndTheSettings)
     fresh.sessionBus = true;
     fresh.launcher = false;
     TestDesktop desktop(fresh);
-    if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    SKIP_WHEN_MISSING(desktop.missing());
     KeyboardRoad road(desktop);
     const QString folder = desktop.home(QStringLiteral("Applications/Tarvock"));
     const QString support = desktop.home(QStringLiteral(".local/share"));

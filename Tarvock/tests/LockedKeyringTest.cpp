@@ -36,8 +36,7 @@ TEST(LockedKeyring, OneMakeAsksOnceAndADeclineIsTold)
     TestDesktop::Options withKeyring;
     withKeyring.sessionBus = true;
     TestDesktop desktop(withKeyring);
-    if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    SKIP_WHEN_MISSING(desktop.missing());
     const QString screens = TestDesktop::screensFolder(QStringLiteral("LockedKeyring-screens"));
     QString main;
     const auto shot = [&](const QString &step, const QString &window = QStringLiteral("root")) {

@@ -8,7 +8,6 @@
 #include <QMargins>
 #include <QProcess>
 #include <QRect>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,13 +55,14 @@ public:
         if (options.windowManager)
             tools << QStringLiteral("openbox");
         if (options.sessionBus)
-            tools << QStringLiteral("dbus-daemon") << QStringLiteral("gnome-keyring-daemon");
-        for (const QString &tool : std::as_const(tools)) {
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                return;
-        }
-        if (m_x.display().isEmpty() || !m_home.isValid())
+            tools << QStringLiteral("dbus-daemon") << QStringLiteral("gnome-keyring-daemon") << QStringLiteral("gcr-prompter");
+        m_missing = m_x.missing(tools);
+        if (!m_missing.isEmpty())
             return;
+        if (!m_home.isValid()) {
+            m_missing = QStringLiteral("no temporary home: ") + m_home.errorString();
+            return;
+        }
         QDir().mkpath(home(QStringLiteral("run")));
         QFile::setPermissions(home(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_environment = QProcessEnvironment::systemEnvironment();
@@ -78,7 +78,7 @@ public:
         m_environment.remove(QStringLiteral("HTTP_PROXY"));
 
         if (options.windowManager) {
-            start(m_windowManager, QStringLiteral("openbox"), {}, m_environment);
+            start(m_windowManager, TestPrograms::find(QStringLiteral("openbox")), {}, m_environment);
             // The window manager is up once it names itself on the root window.
             const bool up = QTest::qWaitFor(
                 [this] {
@@ -87,16 +87,17 @@ public:
                         .contains(QStringLiteral("window id"));
                 },
                 10000);
-            if (!up)
+            if (!up) {
+                m_missing = QStringLiteral("openbox did not come up as the window manager");
                 return;
+            }
         }
         if (options.sessionBus) {
             if (!startSession())
-                return;
+                m_missing = QStringLiteral("dbus-daemon or gnome-keyring-daemon did not start a session");
         } else {
             m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
         }
-        m_ready = true;
     }
 
     ~TestDesktop()
@@ -105,7 +106,9 @@ public:
             stop(*process);
     }
 
-    [[nodiscard]] bool ready() const { return m_ready; }
+    // What keeps this desktop from running, naming the program; empty when
+    // it runs.
+    [[nodiscard]] QString missing() const { return m_missing; }
 
     // The person logs out and in again: the application, the session bus and
     // its keyring daemon end, and a new bus and daemon start in the same
@@ -317,7 +320,7 @@ private:
     {
         QProcess run;
         run.setProcessEnvironment(m_environment);
-        run.start(program, arguments);
+        run.start(TestPrograms::find(program), arguments);
         if (!run.waitForFinished(20000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
             return std::nullopt;
         return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
@@ -346,13 +349,13 @@ private:
     bool startSession()
     {
         m_bus.setProcessEnvironment(m_environment);
-        m_bus.start(QStringLiteral("dbus-daemon"),
+        m_bus.start(TestPrograms::find(QStringLiteral("dbus-daemon")),
                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000))
             return false;
         m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(m_bus.readLine()).trimmed());
         // Kept, for keyringLostAnAnswer(), across new sessions.
-        return start(m_keyring, QStringLiteral("gnome-keyring-daemon"),
+        return start(m_keyring, TestPrograms::find(QStringLiteral("gnome-keyring-daemon")),
                      {QStringLiteral("--foreground"), QStringLiteral("--components=secrets")}, m_environment,
                      keyringLog(), QIODevice::Append);
     }
@@ -391,7 +394,7 @@ private:
     QProcess m_bus;
     QProcess m_keyring;
     QProcess m_app;
-    bool m_ready = false;
+    QString m_missing;
 };
 
 } // namespace Tarvock::Testing

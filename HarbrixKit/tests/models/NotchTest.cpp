@@ -4,6 +4,8 @@
 
 #include "Platform/DistributedNotification.h"
 
+#include "Platform/tests/TestPrograms.h"
+
 #include <QCoreApplication>
 #include <QSignalSpy>
 
@@ -85,8 +87,7 @@ TEST(NotchClaim, NamesAreSpelledAsEveryApplicationExpects)
 TEST(NotchClaim, AClaimTravelsToOtherApplications)
 {
     Platform::DistributedObserver observer(NotchClaim::claimName());
-    if (!observer.isListening())
-        GTEST_SKIP() << "no session bus in this run";
+    SKIP_WHEN_MISSING(observer.isListening() ? QString() : TestPrograms::noSessionBus());
     // Other test executables may post claims on the same bus: wait for ours.
     const QString ours = NotchClaim::sender(-qint32(QCoreApplication::applicationPid()));
     QSignalSpy spy(&observer, &Platform::DistributedObserver::received);

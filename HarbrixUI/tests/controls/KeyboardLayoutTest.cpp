@@ -15,8 +15,7 @@ TEST(KeyboardLayout, WithoutADisplayNoCharacterIsKnown)
 TEST(KeyboardLayout, TellsTheCharacterOfAKeyOnTheDisplaysLayout)
 {
     XServer server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
+    SKIP_WHEN_MISSING(server.missing());
     EXPECT_EQ(KeyboardLayout::character(0x00, server.display()), QStringLiteral("a"));
     EXPECT_EQ(KeyboardLayout::character(0x12, server.display()), QStringLiteral("1"));
     EXPECT_EQ(KeyboardLayout::character(0x31, server.display()), std::nullopt);

@@ -226,10 +226,7 @@ TEST(ShortcutFieldUnderX, Child)
 TEST(ShortcutFieldUnderX, ARealClickOnTheRecordingFieldStopsIt)
 {
     XServer server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed";
+    SKIP_WHEN_MISSING(server.missing({QStringLiteral("xdotool")}));
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

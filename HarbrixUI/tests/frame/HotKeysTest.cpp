@@ -132,8 +132,7 @@ TEST(GlobalHotKeys, WithoutADisplayEveryKeyIsRefused)
 TEST(GlobalHotKeys, AKeyPressedOnARealDisplayReachesTheHandler)
 {
     XServer server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
+    SKIP_WHEN_MISSING(server.missing({QStringLiteral("xdotool")}));
 
     GlobalHotKeys hotKeys(KeyGrabber::live(server.display()));
     QStringList fired;
@@ -157,8 +156,7 @@ TEST(GlobalHotKeys, AKeyPressedOnARealDisplayReachesTheHandler)
 TEST(GlobalHotKeys, AKeyAnotherProgramHoldsIsRefused)
 {
     XServer server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
+    SKIP_WHEN_MISSING(server.missing());
     // Another client takes Control-Option-J first.
     xcb_connection_t *other = xcb_connect(server.display().constData(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(other));
@@ -212,8 +210,7 @@ const QList<bool> noneFree{false, false, false, false};
 TEST(GlobalHotKeys, ALockedKeyboardStillReachesTheHandler)
 {
     XServer server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
+    SKIP_WHEN_MISSING(server.missing({QStringLiteral("xdotool")}));
     GlobalHotKeys hotKeys(KeyGrabber::live(server.display()));
     QStringList fired;
     ASSERT_TRUE(hotKeys.setBindings({{QStringLiteral("open"), controlOptionK}},
@@ -236,8 +233,7 @@ TEST(GlobalHotKeys, ALockedKeyboardStillReachesTheHandler)
 TEST(GlobalHotKeys, AReleasedKeyIsFreeForOtherProgramsAgain)
 {
     XServer server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
+    SKIP_WHEN_MISSING(server.missing());
     {
         GlobalHotKeys hotKeys(KeyGrabber::live(server.display()));
         ASSERT_TRUE(hotKeys.setBindings({{QStringLiteral("open"), controlOptionK}}, {}).isEmpty());
@@ -258,8 +254,7 @@ TEST(GlobalHotKeys, AReleasedKeyIsFreeForOtherProgramsAgain)
 TEST(GlobalHotKeys, APressJustBeforeARegrabIsDeliveredAtOnce)
 {
     XServer server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
+    SKIP_WHEN_MISSING(server.missing({QStringLiteral("xdotool")}));
     using Handler = GlobalHotKeys::Handler;
     struct Case { const char *name; std::function<void(GlobalHotKeys &, const Handler &)> regrab; };
     const Case cases[] = {

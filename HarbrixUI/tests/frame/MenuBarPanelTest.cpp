@@ -177,8 +177,7 @@ TEST(WorkspaceWatch, TellsASwitchOfTheCurrentDesktop)
 {
     EXPECT_FALSE(WorkspaceWatch(":987654").isWatching());
     XServer server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
+    SKIP_WHEN_MISSING(server.missing());
     WorkspaceWatch watch(server.display());
     ASSERT_TRUE(watch.isWatching());
     QSignalSpy switched(&watch, &WorkspaceWatch::switched);

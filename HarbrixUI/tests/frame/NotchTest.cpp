@@ -113,8 +113,7 @@ TEST(NotchClaimer, PostsOnlyRealChangesAndAnswersQueriesWhileClaimed)
 TEST(NotchClaimer, AnswersAnotherAppsQueryOverTheSessionBus)
 {
     Platform::DistributedObserver claims(NotchClaim::claimName());
-    if (!claims.isListening())
-        GTEST_SKIP() << "no session bus";
+    SKIP_WHEN_MISSING(claims.isListening() ? QString() : TestPrograms::noSessionBus());
     QSignalSpy heard(&claims, &Platform::DistributedObserver::received);
 
     NotchClaimer claimer(Platform::NotificationCenter::live());
@@ -175,8 +174,7 @@ TEST(NotchPanel, HostsItsContentWithoutTakingFocus)
 TEST(NotchPanel, JoiningAllSpacesPutsTheWindowOnEveryWorkspace)
 {
     XServer server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
+    SKIP_WHEN_MISSING(server.missing());
     xcb_connection_t *connection = xcb_connect(server.display().constData(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(connection));
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;

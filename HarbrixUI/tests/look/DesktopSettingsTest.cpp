@@ -1,5 +1,7 @@
 #include "HarbrixUI/look/DesktopSettings.h"
 
+#include "Platform/tests/TestPrograms.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
@@ -61,8 +63,7 @@ bool waitFor(const std::function<bool()> &condition)
 
 TEST(DesktopSettings, FollowsThePortalLive)
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus";
+    SKIP_WHEN_MISSING(QDBusConnection::sessionBus().isConnected() ? QString() : TestPrograms::noSessionBus());
     FakePortal portal;
     portal.values.insert(QStringLiteral("org.freedesktop.appearance color-scheme"), 1u);
     portal.values.insert(QStringLiteral("org.gnome.desktop.interface enable-animations"), false);

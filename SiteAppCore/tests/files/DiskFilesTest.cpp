@@ -6,6 +6,7 @@
 #include "Platform/PropertyList.h"
 #include "Platform/SystemError.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/tests/TestPrograms.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -334,7 +335,7 @@ TEST_F(DiskFilesTest, AllocatedSizeCountsEveryBlockBelow)
     ::sync();
 
     QProcess du;
-    du.start(QStringLiteral("du"), {QStringLiteral("-s"), QStringLiteral("-B1"), data});
+    du.start(TestPrograms::find(QStringLiteral("du")), {QStringLiteral("-s"), QStringLiteral("-B1"), data});
     ASSERT_TRUE(du.waitForFinished());
     const qint64 expected = du.readAllStandardOutput().split('\t').first().toLongLong();
 

@@ -11,6 +11,7 @@
 #include "Platform/Seal.h"
 #include "Platform/SystemError.h"
 #include "Platform/UserFolders.h"
+#include "Platform/tests/TestPrograms.h"
 
 #include "QtPrinters.h"
 #include "RecordingFiles.h"
@@ -432,12 +433,12 @@ TEST_F(AppBuilderTest, CleanUpFailuresDoNotFailMake)
 TEST_F(AppBuilderTest, StaleStagingGoesAndLiveStagingStays)
 {
     QProcess finished;
-    finished.start(QStringLiteral("/bin/true"));
+    finished.start(TestPrograms::find(QStringLiteral("true")));
     ASSERT_TRUE(finished.waitForStarted());
     const qint64 gone = finished.processId();
     finished.waitForFinished();
     QProcess running;
-    running.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
+    running.start(TestPrograms::find(QStringLiteral("sleep")), {QStringLiteral("30")});
     ASSERT_TRUE(running.waitForStarted());
 
     const QString self = QString::number(QCoreApplication::applicationPid());

@@ -4,6 +4,7 @@
 
 #include "Platform/FileTree.h"
 #include "Platform/PropertyList.h"
+#include "Platform/tests/TestPrograms.h"
 
 #include "QtPrinters.h"
 
@@ -235,7 +236,7 @@ TEST(RunningApps, ScanFindsAppsWhoseProgramRuns)
     const QString bundle = dir.filePath(QStringLiteral("Sleeper.app"));
     QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
     const QString program = bundle + QStringLiteral("/Contents/MacOS/Sleeper");
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    ASSERT_TRUE(QFile::copy(TestPrograms::find(QStringLiteral("sleep")), program));
     MadeApp sleeper = appNamed(QStringLiteral("Sleeper"), QStringLiteral("id.sleeper"));
     sleeper.bundle = bundle;
     MadeApp idle = appNamed(QStringLiteral("Idle"), QStringLiteral("id.idle"));

@@ -4,6 +4,8 @@
 #include "SiteAppCore/passkeys/Keychain.h"
 #include "SiteAppCore/passkeys/SecretServiceKeychain.h"
 
+#include "Platform/tests/TestPrograms.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -236,8 +238,7 @@ TEST(PasskeyAgent, AllowListKeepsItsFileOnDisk)
 
 TEST(PasskeyAgent, KeyGoesThroughTheSecretService)
 {
-    if (!secretServiceAnswers())
-        GTEST_SKIP() << "no Secret Service (org.freedesktop.secrets) answers on the session bus";
+    SKIP_WHEN_MISSING(secretServiceAnswers() ? QString() : TestPrograms::noSecretService());
 
     const QString service = QStringLiteral("Tarvock keychain test ")
         + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -260,8 +261,7 @@ TEST(PasskeyAgent, KeyGoesThroughTheSecretService)
 // The application reads the key off its GUI thread.
 TEST(PasskeyAgent, KeyGoesThroughTheSecretServiceFromAWorkerThread)
 {
-    if (!secretServiceAnswers())
-        GTEST_SKIP() << "no Secret Service (org.freedesktop.secrets) answers on the session bus";
+    SKIP_WHEN_MISSING(secretServiceAnswers() ? QString() : TestPrograms::noSecretService());
 
     const QString service = QStringLiteral("Tarvock keychain test ")
         + QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -4,6 +4,7 @@
 #include "Platform/PropertyList.h"
 #include "Platform/Seal.h"
 #include "Platform/UserFolders.h"
+#include "Platform/tests/TestPrograms.h"
 #include "SiteAppCore/passkeys/PasskeyAgent.h"
 #include "SiteAppCore/files/DiskFiles.h"
 #include "SiteAppCore/passkeys/PasskeyAgentXPC.h"
@@ -34,7 +35,7 @@ void put(const QString &path, const QByteArray &data)
 // A made app whose executable is a copy of a system program, by default the
 // bus's own command-line client.
 QString makeCaller(const QString &folder, const QString &name,
-                   const QString &program = QStringLiteral("/usr/bin/dbus-send"))
+                   const QString &program = TestPrograms::find(QStringLiteral("dbus-send")))
 {
     const QString bundle = folder + u'/' + name + QStringLiteral(".app");
     const QVariantMap info{{QStringLiteral("CFBundleExecutable"), QStringLiteral("dbus-send")},
@@ -142,7 +143,7 @@ TEST(AgentProcessHelper, DISABLED_WritesAllowListRows)
 TEST(AgentProcess, ServesSealedAppsWithARowAndRefusesEveryoneElse)
 {
     PrivateBus bus;
-    ASSERT_TRUE(bus.ok()) << "no private session bus with a Secret Service";
+    ASSERT_TRUE(bus.ok()) << bus.problem().toStdString();
     ASSERT_TRUE(bus.installAgent(tarvock));
 
     const QString apps = bus.root() + QStringLiteral("/Applications");
@@ -204,7 +205,7 @@ TEST(AgentProcess, ServesSealedAppsWithARowAndRefusesEveryoneElse)
     requestTime.start();
     startPerform(timingOut, bus, executableOf(served),
                  R"({"kind":"get","origin":"https://mail.example.com","options":{"challenge":"Y2g","timeout":1000}})");
-    for (const QString &program : {executableOf(unlisted), executableOf(changed), QStringLiteral("/usr/bin/dbus-send")}) {
+    for (const QString &program : {executableOf(unlisted), executableOf(changed), TestPrograms::find(QStringLiteral("dbus-send"))}) {
         const Call refused = call(bus, program, QStringLiteral("ping"));
         EXPECT_NE(refused.status, 0) << program.toStdString();
         EXPECT_TRUE(refused.output.contains(QLatin1String("AccessDenied"))) << refused.output.toStdString();
@@ -252,7 +253,7 @@ TEST(AgentProcess, RegistersItsServiceFileForThisExecutable)
 TEST(AgentProcess, CallerSignatureNeedsARunningSealedBundle)
 {
     QTemporaryDir dir;
-    const QString bundle = makeCaller(dir.path(), QStringLiteral("Probe"), QStringLiteral("/usr/bin/sleep"));
+    const QString bundle = makeCaller(dir.path(), QStringLiteral("Probe"), TestPrograms::find(QStringLiteral("sleep")));
     const Platform::Seal::Info seal = Platform::Seal::sign(bundle, {}, {}, false);
     QProcess running;
     running.start(executableOf(bundle), {QStringLiteral("30")});
@@ -267,7 +268,7 @@ TEST(AgentProcess, CallerSignatureNeedsARunningSealedBundle)
 
     // A resealed bundle whose executable was replaced under the running process.
     QFile::remove(executableOf(bundle));
-    QFile::copy(QStringLiteral("/usr/bin/sleep"), executableOf(bundle));
+    QFile::copy(TestPrograms::find(QStringLiteral("sleep")), executableOf(bundle));
     (void)Platform::Seal::sign(bundle, {}, {}, true);
     EXPECT_FALSE(PasskeyAgent::callerSignature(running.processId()).has_value());
     running.kill();
@@ -283,8 +284,8 @@ TEST(AgentProcess, CallerSignatureNeedsARunningSealedBundle)
 TEST(AgentProcess, CallersWithoutARowAreRefusedBeforeTheirFilesAreHashed)
 {
     QTemporaryDir dir;
-    const QString listed = makeCaller(dir.filePath(QStringLiteral("a")), QStringLiteral("Listed"), QStringLiteral("/usr/bin/sleep"));
-    const QString unlisted = makeCaller(dir.filePath(QStringLiteral("b")), QStringLiteral("Unlisted"), QStringLiteral("/usr/bin/sleep"));
+    const QString listed = makeCaller(dir.filePath(QStringLiteral("a")), QStringLiteral("Listed"), TestPrograms::find(QStringLiteral("sleep")));
+    const QString unlisted = makeCaller(dir.filePath(QStringLiteral("b")), QStringLiteral("Unlisted"), TestPrograms::find(QStringLiteral("sleep")));
     const Platform::Seal::Info seal = Platform::Seal::sign(listed, {}, {}, false);
     (void)Platform::Seal::sign(unlisted, {}, {}, false);
     SiteAppCore::PasskeyAllowList list(std::make_shared<SiteAppCore::DiskFiles>(false),
@@ -335,7 +336,7 @@ TEST(CheckedSeals, KeepsOnlyTheLatestBundles)
     QTemporaryDir dir;
     QStringList bundles;
     for (int i = 0; i < 4; ++i) {
-        bundles.append(makeCaller(dir.filePath(QString::number(i)), QStringLiteral("App"), QStringLiteral("/usr/bin/true")));
+        bundles.append(makeCaller(dir.filePath(QString::number(i)), QStringLiteral("App"), TestPrograms::find(QStringLiteral("true"))));
         (void)Platform::Seal::sign(bundles.last(), {}, {}, false);
     }
     QStringList hashed;

@@ -39,12 +39,16 @@ public:
         m_daemon.setProcessEnvironment(baseEnvironment());
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000))
+        if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000)) {
+            m_problem = QStringLiteral("dbus-daemon did not start a session bus");
             return;
+        }
         address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         m_connection = QDBusConnection::connectToBus(address, connectionName());
-        if (!m_connection.isConnected())
+        if (!m_connection.isConnected()) {
+            m_problem = QStringLiteral("no connection to the bus dbus-daemon started");
             return;
+        }
         // Kept in the foreground as a child of ours, so it ends with the bus.
         m_keyringProcess.setProcessEnvironment(environment());
         m_keyringProcess.start(QStringLiteral("gnome-keyring-daemon"),
@@ -55,6 +59,8 @@ public:
         m_keyringProcess.waitForBytesWritten(5000);
         m_keyringProcess.closeWriteChannel();
         m_keyring = waitForOwner(QStringLiteral("org.freedesktop.secrets"), 10000);
+        if (m_keyring <= 0)
+            m_problem = QStringLiteral("gnome-keyring-daemon did not start a Secret Service on the bus");
     }
 
     ~PrivateBus()
@@ -70,7 +76,9 @@ public:
         m_daemon.waitForFinished(5000);
     }
 
-    [[nodiscard]] bool ok() const { return m_connection.isConnected() && m_keyring > 0; }
+    [[nodiscard]] bool ok() const { return m_problem.isEmpty(); }
+    // Why the bus or its Secret Service is not there, naming the program.
+    [[nodiscard]] QString problem() const { return m_problem; }
 
     [[nodiscard]] QString root() const { return m_root.path(); }
     [[nodiscard]] QString dataHome() const { return root() + QStringLiteral("/data"); }
@@ -149,4 +157,5 @@ private:
     qint64 m_keyring = -1;
     QString m_agentName;
     QString m_errors;
+    QString m_problem;
 };

@@ -27,6 +27,7 @@
 #include "Tarvock/windows/DraftFoot.h"
 
 #include "HarbrixUI/tests/RecordingCalls.h"
+#include "Platform/tests/TestPrograms.h"
 #include "AppTesting.h"
 #include "MadeAppsFolder.h"
 #include "QtPrinters.h"
@@ -174,12 +175,12 @@ private:
 TEST_F(AppDelegateTest, StagingLeftByAKilledMakeGoesAtStart)
 {
     QProcess killed;
-    killed.start(QStringLiteral("/bin/true"));
+    killed.start(TestPrograms::find(QStringLiteral("true")));
     ASSERT_TRUE(killed.waitForStarted());
     const qint64 gone = killed.processId();
     killed.waitForFinished();
     QProcess making;
-    making.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+    making.start(TestPrograms::find(QStringLiteral("sleep")), {QStringLiteral("60")});
     ASSERT_TRUE(making.waitForStarted());
 
     const QString earlier = place.path(QStringLiteral("Earlier"));

@@ -226,8 +226,7 @@ TEST_F(MainWindowTest, MenusLightTheirItemsWithTheAccent)
 TEST(MainWindowOnADesktop, CannotBeMaximizedOrMadeLarger)
 {
     TestDesktop desktop;
-    if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    SKIP_WHEN_MISSING(desktop.missing());
     ASSERT_TRUE(desktop.startApp());
     const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
     ASSERT_FALSE(main.isEmpty()) << "no main window";
@@ -265,8 +264,7 @@ TEST(MainWindowOnADesktop, QuitsWithoutAWord)
     TestDesktop::Options options;
     options.keepAppErrors = true;
     TestDesktop desktop(options);
-    if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    SKIP_WHEN_MISSING(desktop.missing());
     ASSERT_TRUE(desktop.startApp());
     const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
     ASSERT_FALSE(main.isEmpty()) << "no main window";
@@ -291,8 +289,7 @@ TEST(MainWindowOnADesktop, QuitsWithoutAWordAfterMakingAnApp)
     options.launcher = false;
     options.keepAppErrors = true;
     TestDesktop desktop(options);
-    if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    SKIP_WHEN_MISSING(desktop.missing());
     SiteAppCore::LoopbackServer site;
     site.page("/", "<!DOCTYPE html><html><head><title>Fernpedia</title>"
                    "<link rel=\"apple-touch-icon\" href=\"/icon-256.png\" sizes=\"256x256\"></head>"

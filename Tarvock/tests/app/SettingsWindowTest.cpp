@@ -216,8 +216,7 @@ TEST_F(SettingsWindowTest, ReturnOnAFocusedChipChoosesItsTab)
 TEST(SettingsWindowOnADesktop, OpensOverTheMainWindowAndClosesWithItsKeys)
 {
     TestDesktop desktop;
-    if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    SKIP_WHEN_MISSING(desktop.missing());
     ASSERT_TRUE(desktop.startApp());
     const QString main = desktop.waitForWindow(QStringLiteral("^Tarvock$"), 60000);
     ASSERT_FALSE(main.isEmpty()) << "no main window";
@@ -256,8 +255,7 @@ TEST(SettingsWindowOnADesktop, OpensOverTheMainWindowAndClosesWithItsKeys)
 TEST(SettingsWindowOnADesktop, StayWhollyOnTheScreenWhenOpenedLowAndAboutIsChosen)
 {
     TestDesktop desktop;
-    if (!desktop.ready())
-        GTEST_SKIP() << "Xvfb or a program the test desktop runs is not installed";
+    SKIP_WHEN_MISSING(desktop.missing());
     const QString screens = TestDesktop::screensFolder(QStringLiteral("SettingsOnScreen-screens"));
     const auto shot = [&](const QString &step) { desktop.shot(screens + u'/' + step + QStringLiteral(".png")); };
     const QRect screen(QPoint(0, 0), desktop.screen());

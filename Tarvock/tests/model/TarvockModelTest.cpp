@@ -1,5 +1,7 @@
 #include "Tarvock/model/TarvockModel.h"
 
+#include "Platform/tests/TestPrograms.h"
+
 #include "MadeAppsFolder.h"
 
 #include <QProcess>
@@ -262,7 +264,7 @@ TEST_F(TarvockModelTest, AQuitAppStaysRunningWhileAnotherCopyRuns)
     const QString id = maker + QStringLiteral(".app.mail-a1b2c3");
     const QString executable = bundle + QStringLiteral("/Contents/MacOS/Shell");
     QDir().mkpath(QFileInfo(executable).path());
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), executable));
+    ASSERT_TRUE(QFile::copy(TestPrograms::find(QStringLiteral("sleep")), executable));
     auto m = model(apps);
 
     m->runningChanged(QStringLiteral("org.other.app"), std::nullopt, true);

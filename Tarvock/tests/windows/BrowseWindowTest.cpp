@@ -75,7 +75,7 @@ QPoint screenPointOf(BrowseWindow &window, const QString &id)
 bool xdotool(const QStringList &arguments)
 {
     QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.start(TestPrograms::find(QStringLiteral("xdotool")), arguments);
     return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
@@ -410,8 +410,7 @@ TEST_F(BrowseInputHelper, DISABLED_APersonsClickOrKeyHandsALinkToTheSystem)
 TEST(BrowseInput, APersonsClickOrKeyHandsALinkToTheSystem)
 {
     XServer x;
-    if (x.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
+    SKIP_WHEN_MISSING(x.missing({QStringLiteral("xdotool")}));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.display()));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
