@@ -15,6 +15,20 @@
 // than now and then. glibc's per-thread cache hands freed blocks back
 // unfilled, so that copy runs without it; under AddressSanitizer the
 // sanitizer fills them instead. A failed check in `steps` fails the test too.
+// The checks that failed in this copy of the program, on its error output:
+// the copy of a death test prints nothing of its own, and what it prints
+// there shows in the test's failure.
+inline void tellFailures()
+{
+    const ::testing::TestResult *result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int at = 0; at < result->total_part_count(); ++at) {
+        const ::testing::TestPartResult &part = result->GetTestPartResult(at);
+        if (part.failed())
+            std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?", part.line_number(),
+                         part.message());
+    }
+}
+
 inline void expectNoUseOfFreedMemory(const std::function<void()> &steps)
 {
     class Setting
@@ -47,6 +61,7 @@ inline void expectNoUseOfFreedMemory(const std::function<void()> &steps)
     EXPECT_EXIT(
         {
             steps();
+            tellFailures();
             std::fflush(nullptr);
             std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
         },

@@ -68,10 +68,17 @@ struct Scene
 
     void waitUntilSettled() const { ASSERT_TRUE(QTest::qWaitFor([this] { return settled(); }, 10000)); }
 
+    // Waits until the server was asked for `path`: a look-up of it is under
+    // way. On a busy machine a look-up cancelled sooner never asks.
+    void waitUntilAsked(const char *path) const
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.targets().contains(path); }, 10000));
+    }
+
     // Lets a look-up asked of `path` answer and whatever follows it run.
     void letAnswer(const char *path) const
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.targets().contains(path); }, 10000));
+        waitUntilAsked(path);
         QTest::qWait(1200);
     }
 
@@ -100,6 +107,7 @@ TEST(CancelledLookUps, NoneTouchesFreedMemory)
         {"Cancel on a starter's form, its look-up under way",
          [](Scene &t) {
              t.model->startFromGalleryEntry(t.starter("/slow"));
+             t.waitUntilAsked("/slow");
              t.model->leaveDraft();
              t.letAnswer("/slow");
          },
@@ -116,6 +124,7 @@ TEST(CancelledLookUps, NoneTouchesFreedMemory)
          [](Scene &t) {
              t.model->writeField(t.address("/slow"));
              t.model->submitField();
+             t.waitUntilAsked("/slow");
              t.model->leaveDraft();
              t.letAnswer("/slow");
          },
@@ -133,6 +142,7 @@ TEST(CancelledLookUps, NoneTouchesFreedMemory)
         {"a retyped address replaces a look-up under way",
          [](Scene &t) {
              t.model->startFromGalleryEntry(t.starter("/slow"));
+             t.waitUntilAsked("/slow");
              t.model->addressTyped(t.address("/beta"));
              t.model->lookUpTypedAddress();
              t.letAnswer("/slow");
@@ -181,7 +191,7 @@ TEST(CancelledLookUps, NoneTouchesFreedMemory)
         {"another address replaces a look-ahead under way",
          [](Scene &t) {
              t.model->writeField(t.address("/slow"));
-             ASSERT_TRUE(QTest::qWaitFor([&] { return t.server.targets().contains("/slow"); }, 10000));
+             t.waitUntilAsked("/slow");
              t.model->writeField(t.address("/beta"));
              t.letAnswer("/beta");
          },
