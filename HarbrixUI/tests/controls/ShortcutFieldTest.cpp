@@ -202,10 +202,9 @@ TEST(ShortcutField, AClickThroughTheWindowStartsAndStopsRecordingAndTheHoldFollo
 // The child half of the test below: run again by it on the xcb platform
 // against its X server, it shows one field, tells where it is and, after
 // each click, what the field shows and whether the hot keys are held.
-TEST(ShortcutFieldUnderX, Child)
+// Disabled, so that it runs only when asked for.
+TEST(ShortcutFieldUnderXHelper, DISABLED_Child)
 {
-    if (qEnvironmentVariable("HARBRIX_SHORTCUT_CHILD") != QLatin1String("1"))
-        GTEST_SKIP() << "runs only as the child of ARealClickOnTheRecordingFieldStopsIt";
     Recorder recorder;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&recorder.stage.root));
     QTextStream out(stdout);
@@ -231,10 +230,10 @@ TEST(ShortcutFieldUnderX, ARealClickOnTheRecordingFieldStopsIt)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.display()));
-    environment.insert(QStringLiteral("HARBRIX_SHORTCUT_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ShortcutFieldUnderX.Child")});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ShortcutFieldUnderXHelper.DISABLED_Child"),
+                                                          QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(child.waitForStarted(10000));
     const auto stop = qScopeGuard([&child] {
         child.kill();
