@@ -1,8 +1,12 @@
 // The kit's focus rings show for focus from the keyboard only: not for the
 // focus a window hands its first control as it opens, nor after a click,
-// also on a control the keyboard brought the focus to.
+// also on a control the keyboard brought the focus to. Text entries show
+// theirs whenever they have the focus.
 #include "HarbrixUI/controls/ChipPicker.h"
+#include "HarbrixUI/controls/FindField.h"
 #include "HarbrixUI/controls/GlassColorWell.h"
+#include "HarbrixUI/controls/GlassDatePicker.h"
+#include "HarbrixUI/controls/GlassField.h"
 #include "HarbrixUI/controls/GlassSlider.h"
 #include "HarbrixUI/controls/GlassStepper.h"
 #include "HarbrixUI/controls/GlowSwitch.h"
@@ -10,6 +14,7 @@
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/RowIconButton.h"
 #include "HarbrixUI/controls/SymbolButton.h"
+#include "HarbrixUI/controls/TextArea.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/controls/TickBox.h"
 #include "HarbrixUI/frame/GroupedForm.h"
@@ -30,6 +35,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -76,6 +82,18 @@ QImage settledRender(KitStage &stage, TestAnimationDriver &driver)
     driver.advance(1000);
     QCoreApplication::processEvents();
     return stage.render();
+}
+
+// Presses the middle of `control` where a person's pointer would land: on
+// the child there, such as a list's viewport, or else on the control.
+// Returns what was pressed.
+QWidget *pressMiddle(QWidget *control)
+{
+    const QPoint middle = control->rect().center();
+    QWidget *under = control->childAt(middle);
+    QWidget *pressed = under ? under : control;
+    QTest::mousePress(pressed, Qt::LeftButton, {}, pressed->mapFrom(control, middle));
+    return pressed;
 }
 
 // Moves the pressed pointer straight up off the control and lets go there,
@@ -235,6 +253,85 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, ' ');
         return name;
     });
+
+// A text entry, with the editor inside it that takes the typing.
+struct Entry
+{
+    const char *name;
+    std::function<QWidget *()> make;
+};
+
+void PrintTo(const Entry &entry, std::ostream *out)
+{
+    *out << entry.name;
+}
+
+class EntryRings : public ::testing::TestWithParam<Entry>
+{
+};
+
+// `image`, a picture of `root`, with `editor`'s own rectangle cleared: a
+// caret or a selection there is no ring.
+QImage outside(QImage image, const QWidget *root, const QWidget *editor)
+{
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(QRect(editor->mapTo(root, QPoint()), editor->size()), Qt::transparent);
+    return image;
+}
+
+// However its editor gets the focus, handed out by the window, by Tab or by
+// a click, a text entry shows its ring around the editor, and only while
+// the editor has the focus.
+TEST_P(EntryRings, ShowWheneverTheEditorHasTheFocus)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        TestAnimationDriver driver;
+        KitStage stage(appearance, {360, 160});
+        QWidget *control = GetParam().make();
+        stage.place(control, QRect(QPoint(24, 24), control->sizeHint().expandedTo(QSize(16, 16))));
+        stage.activate();
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && control->isAncestorOf(editor));
+        const auto around = [&] { return outside(settledRender(stage, driver), &stage.root, editor); };
+        const QImage handed = around();
+        editor->clearFocus();
+        const QImage none = around();
+        EXPECT_GT(clearlyApart(handed, none), 12) << "no ring for the focus the window handed out";
+
+        QTest::keyClick(&stage.root, Qt::Key_Tab);
+        ASSERT_TRUE(editor->hasFocus());
+        EXPECT_GT(clearlyApart(around(), none), 12) << "no ring for Tab";
+        editor->clearFocus();
+        EXPECT_EQ(clearlyApart(around(), none), 0) << "the ring stayed once the focus left";
+
+        QWidget *pressed = pressMiddle(editor);
+        QTest::mouseRelease(pressed, Qt::LeftButton, {}, pressed->mapFrom(editor, editor->rect().center()));
+        ASSERT_TRUE(editor->hasFocus());
+        EXPECT_GT(clearlyApart(around(), none), 12) << "no ring after a click";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kit, EntryRings,
+    ::testing::Values(Entry{"GlassField", [] { return new GlassField(QStringLiteral("Name")); }},
+                      Entry{"FindField", [] { return new FindField(QStringLiteral("Search")); }},
+                      Entry{"TextArea",
+                            [] {
+                                auto *area = new TextArea(QStringLiteral("Your notes"));
+                                area->setFixedSize(240, 64);
+                                return area;
+                            }},
+                      Entry{"GlassDatePicker",
+                            [] {
+                                return new GlassDatePicker(QStringLiteral("Since"),
+                                                           QDateTime(QDate(2024, 5, 1), QTime(9, 30)), std::nullopt,
+                                                           true);
+                            }},
+                      Entry{"TypedGlassStepper",
+                            [] { return new GlassStepper(QStringLiteral("Width"), 1200, 400, 4000, 10, true); }}),
+    [](const ::testing::TestParamInfo<Entry> &info) { return std::string(info.param.name); });
 
 // A settings screen and the control on it whose ring is looked at.
 struct Placed
