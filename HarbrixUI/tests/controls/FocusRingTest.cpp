@@ -3,6 +3,7 @@
 // also on a control the keyboard brought the focus to. Text entries show
 // theirs whenever they have the focus.
 #include "HarbrixUI/controls/ChipPicker.h"
+#include "HarbrixUI/controls/DangerButton.h"
 #include "HarbrixUI/controls/FindField.h"
 #include "HarbrixUI/controls/GlassColorWell.h"
 #include "HarbrixUI/controls/GlassDatePicker.h"
@@ -13,12 +14,17 @@
 #include "HarbrixUI/controls/MenuChip.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/RowIconButton.h"
+#include "HarbrixUI/controls/ShortcutField.h"
 #include "HarbrixUI/controls/SymbolButton.h"
 #include "HarbrixUI/controls/TextArea.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/controls/TickBox.h"
+#include "HarbrixUI/controls/TickTable.h"
+#include "HarbrixUI/flows/AreaTile.h"
+#include "HarbrixUI/flows/TextButton.h"
 #include "HarbrixUI/frame/GroupedForm.h"
 #include "HarbrixUI/frame/LinkButton.h"
+#include "HarbrixUI/frame/PermissionStep.h"
 #include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
@@ -110,6 +116,7 @@ struct Ringed
     const char *name;
     std::function<QWidget *()> make;
     bool takesFocusOnClick = false;
+    QSize room = {360, 160}; // of the window it stands in
 };
 
 void PrintTo(const Ringed &ringed, std::ostream *out)
@@ -121,12 +128,29 @@ class FocusRings : public ::testing::TestWithParam<Ringed>
 {
 };
 
+// A short list whose rows look the same chosen or not, so that only a ring
+// tells its focus.
+QWidget *tickTable()
+{
+    TickTable<int>::Spec spec;
+    for (int id = 0; id < 3; ++id)
+        spec.rows.append({id, QStringLiteral("row"), 32});
+    spec.rowHeight = 32;
+    spec.chosen = 0;
+    spec.paint = [](QPainter &painter, const QRectF &rect, const int &id, int, bool) {
+        painter.drawText(rect.adjusted(12, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("Row %1").arg(id));
+    };
+    auto *table = new TickTable<int>(spec);
+    table->setFixedSize(240, 96);
+    return table;
+}
+
 TEST_P(FocusRings, ShowForFocusFromTheKeyboardOnly)
 {
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
         TestAnimationDriver driver;
-        KitStage stage(appearance, {360, 160});
+        KitStage stage(appearance, GetParam().room);
         QWidget *control = GetParam().make();
         stage.place(control, QRect(QPoint(24, 24), control->sizeHint().expandedTo(QSize(16, 16))));
 
@@ -140,10 +164,10 @@ TEST_P(FocusRings, ShowForFocusFromTheKeyboardOnly)
         EXPECT_EQ(clearlyApart(handed, none), 0) << "a ring for the focus the window handed out";
 
         if (GetParam().takesFocusOnClick) {
-            QTest::mousePress(focused, Qt::LeftButton, {}, focused->rect().center());
+            QWidget *pressed = pressMiddle(focused);
             ASSERT_TRUE(focused->hasFocus());
             EXPECT_EQ(clearlyApart(settledRender(stage, driver), none), 0) << "a ring after a click";
-            letGoAway(focused);
+            letGoAway(pressed);
             focused->clearFocus();
         }
 
@@ -153,8 +177,7 @@ TEST_P(FocusRings, ShowForFocusFromTheKeyboardOnly)
         EXPECT_GT(clearlyApart(settledRender(stage, driver), none), 12) << "no ring for Tab";
 
         // A click on it then puts the ring away; the focus stays.
-        QTest::mousePress(focused, Qt::LeftButton, {}, focused->rect().center());
-        letGoAway(focused);
+        letGoAway(pressMiddle(focused));
         ASSERT_TRUE(focused->hasFocus());
         EXPECT_EQ(clearlyApart(settledRender(stage, driver), none), 0) << "the ring stayed after a click";
     }
@@ -167,7 +190,7 @@ TEST_P(FocusRings, ShowForFocusTheProgramMovesAfterAKey)
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
         TestAnimationDriver driver;
-        KitStage stage(appearance, {360, 160});
+        KitStage stage(appearance, GetParam().room);
         QWidget *control = GetParam().make();
         stage.place(control, QRect(QPoint(24, 24), control->sizeHint().expandedTo(QSize(16, 16))));
         stage.activate();
@@ -247,7 +270,28 @@ INSTANTIATE_TEST_SUITE_P(
                [] {
                    return new NoticeCard(NoticeOutcome::done, std::nullopt, QStringLiteral("Saved"), std::nullopt,
                                          std::nullopt, NoticeCard::Folder{QStringLiteral("Documents"), [] {}}, {}, 300);
-               }}),
+               }},
+        Ringed{"DangerButton", [] { return new DangerButton(QStringLiteral("Delete")); }},
+        Ringed{"TextButton", [] { return new TextButton(QStringLiteral("Put Back"), Font::body13()); }, true},
+        Ringed{"ShortcutField",
+               [] { return new ShortcutField(QStringLiteral("Shortcut"), std::nullopt, false, false); }, true},
+        Ringed{"TickTable", [] { return tickTable(); }, true},
+        Ringed{"AreaTile",
+               [] {
+                   return new AreaTile(FlowArea{QStringLiteral("photos"), QStringLiteral("Photos"),
+                                                QStringLiteral("folder"), std::nullopt, 3, QStringLiteral("3"), 0});
+               },
+               true},
+        // Granted, so that no waiting dot pulses.
+        Ringed{"PermissionStep",
+               [] {
+                   const HarbrixKit::Product product{QStringLiteral("Beacon"), QStringLiteral("Harbrix"), 4};
+                   return new PermissionStep(HarbrixKit::Permission::accessibility(), product,
+                                             {QStringLiteral("Let Beacon use the keyboard"),
+                                              QStringLiteral("Beacon types for you."), QStringLiteral("display")},
+                                             true, {}, true, [] {});
+               },
+               true, {640, 600}}),
     [](const ::testing::TestParamInfo<Ringed> &info) {
         std::string name = info.param.name;
         std::erase(name, ' ');
