@@ -1,6 +1,7 @@
 #include "HarbrixUI/controls/GlassDatePicker.h"
 
 #include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/look/FieldRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
@@ -30,6 +31,7 @@ GlassDatePicker::GlassDatePicker(const QString &title, const QDateTime &selectio
     if (time)
         format += QLatin1Char(' ') + locale.timeFormat(QLocale::ShortFormat).remove(QRegularExpression(QStringLiteral("[.:]s+")));
     m_editor->setDisplayFormat(format);
+    FieldRing::follow(this, m_editor);
     setEarliest(earliest);
     setSelection(selection);
 
@@ -76,7 +78,10 @@ void GlassDatePicker::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(rect());
     painter.fillPath(Shapes::rounded(frame, cornerRadius), Surface::control().resolve(appearance));
-    Shapes::strokeRounded(painter, frame, cornerRadius, Surface::controlStroke().resolve(appearance), 1);
+    if (FieldRing::shows(this))
+        FieldRing::paint(painter, this, frame, cornerRadius);
+    else
+        Shapes::strokeRounded(painter, frame, cornerRadius, Surface::controlStroke().resolve(appearance), 1);
 }
 
 bool GlassDatePicker::event(QEvent *event)

@@ -10,8 +10,9 @@ class QDateTimeEdit;
 namespace HarbrixUI {
 
 // A date, or a date and a time, typed in place: the platform's date editor
-// in its plain text style (no stepper, no calendar) in a glass frame. It
-// keeps its natural size.
+// in its plain text style (no stepper, no calendar) in a glass frame, ringed
+// in the accent as a field is while it has the focus. It keeps its natural
+// size.
 class GlassDatePicker final : public QWidget
 {
     Q_OBJECT

@@ -3,8 +3,8 @@
 #include "HarbrixKit/text/Copy.h"
 #include "HarbrixUI/controls/MenuOpener.h"
 #include "HarbrixUI/controls/SymbolButton.h"
-#include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/look/FieldRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/MenuPalette.h"
 #include "HarbrixUI/look/Shapes.h"
@@ -64,6 +64,7 @@ GlassField::GlassField(const QString &prompt, const QString &symbol, Kind kind, 
     if (kind == Kind::secure)
         m_editor->setEchoMode(QLineEdit::Password);
     m_editor->installEventFilter(this);
+    FieldRing::follow(this, m_editor);
     MenuPalette::followMenusOf(m_editor);
 
     m_clear->hide();
@@ -143,13 +144,10 @@ void GlassField::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(rect());
     painter.fillPath(Shapes::rounded(frame, cornerRadius), Surface::control().resolve(appearance));
-    if (isFocused()) {
-        QColor ring = accentOf(this).top.resolve(appearance);
-        ring.setAlphaF(0.8f);
-        Shapes::strokeRounded(painter, frame, cornerRadius, ring, 1.5);
-    } else {
+    if (FieldRing::shows(this))
+        FieldRing::paint(painter, this, frame, cornerRadius);
+    else
         Shapes::strokeRounded(painter, frame, cornerRadius, Surface::controlStroke().resolve(appearance), 1);
-    }
     if (!m_symbol.isEmpty()) {
         const QRectF box(padding, (height() - symbolSide) / 2, symbolSide, symbolSide);
         Symbol::paint(painter, m_symbol, box, Ink::tertiary().resolve(appearance));
@@ -167,10 +165,8 @@ bool GlassField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_editor)
         return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        update();
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         emit focusChanged(event->type() == QEvent::FocusIn);
-    }
     if (event->type() == QEvent::FocusOut) {
         // Left for another control, the field shows its start again; left
         // for a menu or another window, the focus comes back to it as it was.

@@ -8,6 +8,7 @@
 #include "HarbrixUI/controls/KeyboardLayout.h"
 #include "HarbrixUI/look/Accent.h"
 #include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/ObjectKind.h"
 #include "HarbrixUI/look/Shapes.h"
@@ -97,6 +98,7 @@ ShortcutField::ShortcutField(const QString &title, const std::optional<Shortcut>
     , m_look(new Transition(this))
 {
     installAccessibility();
+    FocusRing::watch(this);
     setAttribute(Qt::WA_Hover);
     setFixedSize(sizeHint());
     setToolTip(Copy::Shortcuts::help());
@@ -248,7 +250,7 @@ void ShortcutField::paintEvent(QPaintEvent *)
                      mixed(Surface::control().resolve(appearance), withAlpha(accentTop, 0.16), look));
     QColor idleRim = Surface::controlStroke().resolve(appearance);
     qreal idleWidth = 1;
-    if (hasFocus()) {
+    if (FocusRing::shows(this)) {
         idleRim = withAlpha(accentTop, 0.8);
         idleWidth = 1.5;
     } else if (m_clashes) {

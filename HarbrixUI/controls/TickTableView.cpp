@@ -1,6 +1,10 @@
 #include "HarbrixUI/controls/TickTableView.h"
 
 #include "HarbrixUI/controls/GlassScrollBar.h"
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
+#include "HarbrixUI/look/Shapes.h"
+#include "HarbrixUI/look/Tokens.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -11,6 +15,12 @@
 #include <cmath>
 
 namespace HarbrixUI {
+
+namespace {
+
+constexpr qreal focusRingWidth = 1.5;
+
+} // namespace
 
 // A model of row places only: the rows' content lives with the view.
 class TickTableRows final : public QAbstractListModel
@@ -102,6 +112,7 @@ TickTableView::TickTableView(std::optional<qreal> rowHeight, QWidget *parent)
     setSpacing(0);
     // A fixed height lets the view lay out ten thousand rows without asking each.
     setUniformItemSizes(rowHeight.has_value());
+    FocusRing::watch(this, [this] { viewport()->update(); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.row() >= 0 && index.row() < rowCount())
             openRow(index.row());
@@ -201,7 +212,21 @@ bool TickTableView::event(QEvent *event)
         event->accept();
         return true;
     }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        viewport()->update();
     return QListView::event(event);
+}
+
+void TickTableView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    if (!FocusRing::shows(this))
+        return;
+    // Around the whole list: the rows, and their chosen look, are the caller's.
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    Shapes::strokeRounded(painter, QRectF(viewport()->rect()), Radius::chip, accentOf(this).top.resolve(this),
+                          focusRingWidth);
 }
 
 void TickTableView::keyPressEvent(QKeyEvent *event)

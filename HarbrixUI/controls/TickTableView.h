@@ -12,7 +12,7 @@ class TickTableRows;
 // caller paints, one chosen row at most, and the keys: Up and Down move the
 // choice, Space asks to tick the chosen row, Return and keypad Enter ask to
 // open it; a double-click opens the row clicked. Rows are known here only by
-// their place.
+// their place. The keyboard's focus shows as a ring around the list.
 class TickTableView : public QListView
 {
     Q_OBJECT
@@ -58,6 +58,7 @@ protected:
     void scrollToRow(int row);
 
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 

@@ -4,6 +4,7 @@
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/flows/AreaSidebar.h"
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Shadow.h"
 #include "HarbrixUI/look/Shapes.h"
@@ -32,6 +33,7 @@ constexpr qreal lift = 3;
 constexpr qreal tileRadius = 8;
 constexpr qreal symbolSide = 17;
 constexpr QSizeF strip(24, 3);
+constexpr qreal focusRingWidth = 1.5;
 
 QFont titleFont()
 {
@@ -124,6 +126,7 @@ AreaTile::AreaTile(const FlowArea &area, QWidget *parent)
                                       : strip.height()))
 {
     AccessibleControl::installAccessibility();
+    FocusRing::watch(this);
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (Transition *moving : {m_lift, m_fill})
@@ -235,7 +238,12 @@ void AreaTile::resizeEvent(QResizeEvent *event)
 
 void AreaTile::paintEvent(QPaintEvent *)
 {
-    // The icon tile and the caption draw themselves.
+    // The icon tile and the caption draw themselves; the ring goes round both.
+    if (!FocusRing::shows(this))
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Shapes::strokeRounded(painter, QRectF(rect()), tileRadius, accentOf(this).top.resolve(this), focusRingWidth);
 }
 
 void AreaTile::showEvent(QShowEvent *event)

@@ -16,7 +16,8 @@ class Transition;
 
 // One area's tile in the sidebar: its symbol on a rounded tile, filled with
 // the accent when selected, a progress strip while busy, and its title with
-// the count beside or under it.
+// the count beside or under it; a ring goes round it all while it has the
+// keyboard's focus.
 class AreaTile final : public QAbstractButton, public AccessibleControl
 {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "HarbrixUI/frame/MacCalls.h"
 #include "HarbrixUI/look/Backdrop.h"
 #include "HarbrixUI/look/Env.h"
+#include "HarbrixUI/look/FieldRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/MenuPalette.h"
 #include "HarbrixUI/look/Tokens.h"
@@ -34,7 +35,7 @@ constexpr qreal reportRadius = 6;
 constexpr int reportPadding = 10;
 
 // The report on a text background inside a rounded hairline, selectable but
-// not editable.
+// not editable. With no caret, the fields' ring shows where the keys are.
 class ReportFrame final : public QWidget
 {
 public:
@@ -48,6 +49,7 @@ public:
         view->setAutoFillBackground(false);
         view->document()->setDocumentMargin(reportPadding);
         applyInk(view);
+        FieldRing::follow(this, view);
     }
 
 protected:
@@ -69,6 +71,8 @@ protected:
         painter.setBrush(dark ? colorFromHex(0x1E1E1E) : colorFromHex(0xFFFFFF));
         painter.setPen(QPen(dark ? colorFromHex(0xFFFFFF, 0.16) : colorFromHex(0x000000, 0.12), 1));
         painter.drawRoundedRect(inside, reportRadius, reportRadius);
+        if (FieldRing::shows(this))
+            FieldRing::paint(painter, this, QRectF(rect()), reportRadius);
     }
 
 private:

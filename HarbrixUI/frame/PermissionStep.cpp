@@ -5,10 +5,13 @@
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Shadow.h"
+#include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/look/Tokens.h"
+#include "HarbrixUI/motion/Modifiers.h"
 #include "HarbrixUI/motion/PulseDot.h"
 #include "HarbrixUI/windows/Card.h"
 
@@ -28,6 +31,7 @@ namespace PermissionCopy = HarbrixKit::Copy::Permission;
 
 constexpr qreal badgeSide = 60;
 constexpr qreal reasonWidth = 420;
+constexpr qreal focusRingWidth = 2;
 
 QColor withAlpha(QColor color, qreal alpha)
 {
@@ -283,6 +287,7 @@ PermissionStep::PermissionStep(const HarbrixKit::Permission &permission, const H
     , m_reopenAction(std::move(reopen))
     , m_openAction(std::move(open))
 {
+    FocusRing::watch(this, [this] { updateFocusRing(); });
     setFocusPolicy(Qt::StrongFocus);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -303,6 +308,7 @@ PermissionStep::PermissionStep(const HarbrixKit::Permission &permission, const H
     column->addSpacing(24);
 
     auto *instructions = new QWidget(this);
+    m_instructions = instructions;
     m_card = new QVBoxLayout(instructions);
     m_card->setContentsMargins(0, 0, 0, 0);
     m_card->setSpacing(0);
@@ -375,6 +381,28 @@ void PermissionStep::rebuildState()
             m_openAction();
     });
     m_buttons->addWidget(m_open);
+}
+
+bool PermissionStep::event(QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        updateFocusRing();
+    return QWidget::event(event);
+}
+
+void PermissionStep::updateFocusRing()
+{
+    // The step takes the keys for Return, which acts on what the
+    // instructions say, so the ring goes round them; inside the card's
+    // edge, which the step's own edges may meet.
+    Modifiers::Part part;
+    if (FocusRing::shows(this)) {
+        part.over = [this](QPainter &painter, const QRectF &rect) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            Shapes::strokeRounded(painter, rect, Radius::card, accentOf(this).top.resolve(this), focusRingWidth);
+        };
+    }
+    Modifiers::of(m_instructions)->set(this, part);
 }
 
 void PermissionStep::keyPressEvent(QKeyEvent *event)

@@ -34,7 +34,9 @@ private:
 // The onboarding step of one privacy permission: a badge, the title and the
 // reason, the path and what to do there, and a row with the live status
 // and the buttons. It holds no state of its own: the owner passes whether
-// the permission is granted (normally from its PermissionMonitor).
+// the permission is granted (normally from its PermissionMonitor). The step
+// itself takes the keys, for Return; with the keyboard's focus it rings its
+// instructions.
 class PermissionStep final : public QWidget
 {
     Q_OBJECT
@@ -63,10 +65,12 @@ public:
     [[nodiscard]] QString statusText() const;
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void rebuildState();
+    void updateFocusRing();
 
     HarbrixKit::Permission m_permission;
     HarbrixKit::Product m_product;
@@ -74,6 +78,7 @@ private:
     bool m_returnOpens;
     std::function<void()> m_reopenAction;
     std::function<void()> m_openAction;
+    QWidget *m_instructions = nullptr;
     QWidget *m_stuckRow = nullptr;
     TextBlock *m_stuck = nullptr;
     QWidget *m_status = nullptr;

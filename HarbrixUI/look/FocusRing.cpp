@@ -1,5 +1,6 @@
 #include "HarbrixUI/look/FocusRing.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QPointer>
@@ -60,6 +61,9 @@ FocusRing::FocusRing(QWidget *control, std::function<void()> changed)
 {
     LastPress::record();
     control->installEventFilter(this);
+    // A scroll area's clicks land on its viewport.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(control))
+        area->viewport()->installEventFilter(this);
 }
 
 void FocusRing::watch(QWidget *control, std::function<void()> changed)

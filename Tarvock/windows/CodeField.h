@@ -4,6 +4,10 @@
 
 class QPlainTextEdit;
 
+namespace HarbrixUI {
+class TextArea;
+} // namespace HarbrixUI
+
 namespace Tarvock {
 
 // A titled box for a few lines of code in a fixed-width face, with a prompt
@@ -30,15 +34,8 @@ signals:
     // Each change the user makes.
     void textEdited(const QString &text);
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
-    void updateLook();
-
-    class Box;
-
-    Box *m_box;
+    HarbrixUI::TextArea *m_box;
     QPlainTextEdit *m_editor;
 };
 

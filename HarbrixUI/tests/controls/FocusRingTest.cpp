@@ -1,19 +1,30 @@
 // The kit's focus rings show for focus from the keyboard only: not for the
 // focus a window hands its first control as it opens, nor after a click,
-// also on a control the keyboard brought the focus to.
+// also on a control the keyboard brought the focus to. Text entries show
+// theirs whenever they have the focus.
 #include "HarbrixUI/controls/ChipPicker.h"
+#include "HarbrixUI/controls/DangerButton.h"
+#include "HarbrixUI/controls/FindField.h"
 #include "HarbrixUI/controls/GlassColorWell.h"
+#include "HarbrixUI/controls/GlassDatePicker.h"
+#include "HarbrixUI/controls/GlassField.h"
 #include "HarbrixUI/controls/GlassSlider.h"
 #include "HarbrixUI/controls/GlassStepper.h"
 #include "HarbrixUI/controls/GlowSwitch.h"
 #include "HarbrixUI/controls/MenuChip.h"
 #include "HarbrixUI/controls/PillButton.h"
 #include "HarbrixUI/controls/RowIconButton.h"
+#include "HarbrixUI/controls/ShortcutField.h"
 #include "HarbrixUI/controls/SymbolButton.h"
+#include "HarbrixUI/controls/TextArea.h"
 #include "HarbrixUI/controls/TextBlock.h"
 #include "HarbrixUI/controls/TickBox.h"
+#include "HarbrixUI/controls/TickTable.h"
+#include "HarbrixUI/flows/AreaTile.h"
+#include "HarbrixUI/flows/TextButton.h"
 #include "HarbrixUI/frame/GroupedForm.h"
 #include "HarbrixUI/frame/LinkButton.h"
+#include "HarbrixUI/frame/PermissionStep.h"
 #include "HarbrixUI/look/FocusRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/Tokens.h"
@@ -30,6 +41,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -78,6 +90,18 @@ QImage settledRender(KitStage &stage, TestAnimationDriver &driver)
     return stage.render();
 }
 
+// Presses the middle of `control` where a person's pointer would land: on
+// the child there, such as a list's viewport, or else on the control.
+// Returns what was pressed.
+QWidget *pressMiddle(QWidget *control)
+{
+    const QPoint middle = control->rect().center();
+    QWidget *under = control->childAt(middle);
+    QWidget *pressed = under ? under : control;
+    QTest::mousePress(pressed, Qt::LeftButton, {}, pressed->mapFrom(control, middle));
+    return pressed;
+}
+
 // Moves the pressed pointer straight up off the control and lets go there,
 // so the press clicks nothing (and drags no slider along).
 void letGoAway(QWidget *control)
@@ -92,6 +116,7 @@ struct Ringed
     const char *name;
     std::function<QWidget *()> make;
     bool takesFocusOnClick = false;
+    QSize room = {360, 160}; // of the window it stands in
 };
 
 void PrintTo(const Ringed &ringed, std::ostream *out)
@@ -103,12 +128,29 @@ class FocusRings : public ::testing::TestWithParam<Ringed>
 {
 };
 
+// A short list whose rows look the same chosen or not, so that only a ring
+// tells its focus.
+QWidget *tickTable()
+{
+    TickTable<int>::Spec spec;
+    for (int id = 0; id < 3; ++id)
+        spec.rows.append({id, QStringLiteral("row"), 32});
+    spec.rowHeight = 32;
+    spec.chosen = 0;
+    spec.paint = [](QPainter &painter, const QRectF &rect, const int &id, int, bool) {
+        painter.drawText(rect.adjusted(12, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("Row %1").arg(id));
+    };
+    auto *table = new TickTable<int>(spec);
+    table->setFixedSize(240, 96);
+    return table;
+}
+
 TEST_P(FocusRings, ShowForFocusFromTheKeyboardOnly)
 {
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
         TestAnimationDriver driver;
-        KitStage stage(appearance, {360, 160});
+        KitStage stage(appearance, GetParam().room);
         QWidget *control = GetParam().make();
         stage.place(control, QRect(QPoint(24, 24), control->sizeHint().expandedTo(QSize(16, 16))));
 
@@ -122,10 +164,10 @@ TEST_P(FocusRings, ShowForFocusFromTheKeyboardOnly)
         EXPECT_EQ(clearlyApart(handed, none), 0) << "a ring for the focus the window handed out";
 
         if (GetParam().takesFocusOnClick) {
-            QTest::mousePress(focused, Qt::LeftButton, {}, focused->rect().center());
+            QWidget *pressed = pressMiddle(focused);
             ASSERT_TRUE(focused->hasFocus());
             EXPECT_EQ(clearlyApart(settledRender(stage, driver), none), 0) << "a ring after a click";
-            letGoAway(focused);
+            letGoAway(pressed);
             focused->clearFocus();
         }
 
@@ -135,8 +177,7 @@ TEST_P(FocusRings, ShowForFocusFromTheKeyboardOnly)
         EXPECT_GT(clearlyApart(settledRender(stage, driver), none), 12) << "no ring for Tab";
 
         // A click on it then puts the ring away; the focus stays.
-        QTest::mousePress(focused, Qt::LeftButton, {}, focused->rect().center());
-        letGoAway(focused);
+        letGoAway(pressMiddle(focused));
         ASSERT_TRUE(focused->hasFocus());
         EXPECT_EQ(clearlyApart(settledRender(stage, driver), none), 0) << "the ring stayed after a click";
     }
@@ -149,7 +190,7 @@ TEST_P(FocusRings, ShowForFocusTheProgramMovesAfterAKey)
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
         TestAnimationDriver driver;
-        KitStage stage(appearance, {360, 160});
+        KitStage stage(appearance, GetParam().room);
         QWidget *control = GetParam().make();
         stage.place(control, QRect(QPoint(24, 24), control->sizeHint().expandedTo(QSize(16, 16))));
         stage.activate();
@@ -229,12 +270,112 @@ INSTANTIATE_TEST_SUITE_P(
                [] {
                    return new NoticeCard(NoticeOutcome::done, std::nullopt, QStringLiteral("Saved"), std::nullopt,
                                          std::nullopt, NoticeCard::Folder{QStringLiteral("Documents"), [] {}}, {}, 300);
-               }}),
+               }},
+        Ringed{"DangerButton", [] { return new DangerButton(QStringLiteral("Delete")); }},
+        Ringed{"TextButton", [] { return new TextButton(QStringLiteral("Put Back"), Font::body13()); }, true},
+        Ringed{"ShortcutField",
+               [] { return new ShortcutField(QStringLiteral("Shortcut"), std::nullopt, false, false); }, true},
+        Ringed{"TickTable", [] { return tickTable(); }, true},
+        Ringed{"AreaTile",
+               [] {
+                   return new AreaTile(FlowArea{QStringLiteral("photos"), QStringLiteral("Photos"),
+                                                QStringLiteral("folder"), std::nullopt, 3, QStringLiteral("3"), 0});
+               },
+               true},
+        // Granted, so that no waiting dot pulses.
+        Ringed{"PermissionStep",
+               [] {
+                   const HarbrixKit::Product product{QStringLiteral("Beacon"), QStringLiteral("Harbrix"), 4};
+                   return new PermissionStep(HarbrixKit::Permission::accessibility(), product,
+                                             {QStringLiteral("Let Beacon use the keyboard"),
+                                              QStringLiteral("Beacon types for you."), QStringLiteral("display")},
+                                             true, {}, true, [] {});
+               },
+               true, {640, 600}}),
     [](const ::testing::TestParamInfo<Ringed> &info) {
         std::string name = info.param.name;
         std::erase(name, ' ');
         return name;
     });
+
+// A text entry, with the editor inside it that takes the typing.
+struct Entry
+{
+    const char *name;
+    std::function<QWidget *()> make;
+};
+
+void PrintTo(const Entry &entry, std::ostream *out)
+{
+    *out << entry.name;
+}
+
+class EntryRings : public ::testing::TestWithParam<Entry>
+{
+};
+
+// `image`, a picture of `root`, with `editor`'s own rectangle cleared: a
+// caret or a selection there is no ring.
+QImage outside(QImage image, const QWidget *root, const QWidget *editor)
+{
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(QRect(editor->mapTo(root, QPoint()), editor->size()), Qt::transparent);
+    return image;
+}
+
+// However its editor gets the focus, handed out by the window, by Tab or by
+// a click, a text entry shows its ring around the editor, and only while
+// the editor has the focus.
+TEST_P(EntryRings, ShowWheneverTheEditorHasTheFocus)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        TestAnimationDriver driver;
+        KitStage stage(appearance, {360, 160});
+        QWidget *control = GetParam().make();
+        stage.place(control, QRect(QPoint(24, 24), control->sizeHint().expandedTo(QSize(16, 16))));
+        stage.activate();
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && control->isAncestorOf(editor));
+        const auto around = [&] { return outside(settledRender(stage, driver), &stage.root, editor); };
+        const QImage handed = around();
+        editor->clearFocus();
+        const QImage none = around();
+        EXPECT_GT(clearlyApart(handed, none), 12) << "no ring for the focus the window handed out";
+
+        QTest::keyClick(&stage.root, Qt::Key_Tab);
+        ASSERT_TRUE(editor->hasFocus());
+        EXPECT_GT(clearlyApart(around(), none), 12) << "no ring for Tab";
+        editor->clearFocus();
+        EXPECT_EQ(clearlyApart(around(), none), 0) << "the ring stayed once the focus left";
+
+        QWidget *pressed = pressMiddle(editor);
+        QTest::mouseRelease(pressed, Qt::LeftButton, {}, pressed->mapFrom(editor, editor->rect().center()));
+        ASSERT_TRUE(editor->hasFocus());
+        EXPECT_GT(clearlyApart(around(), none), 12) << "no ring after a click";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kit, EntryRings,
+    ::testing::Values(Entry{"GlassField", [] { return new GlassField(QStringLiteral("Name")); }},
+                      Entry{"FindField", [] { return new FindField(QStringLiteral("Search")); }},
+                      Entry{"TextArea",
+                            [] {
+                                auto *area = new TextArea(QStringLiteral("Your notes"));
+                                area->setFixedSize(240, 64);
+                                return area;
+                            }},
+                      Entry{"GlassDatePicker",
+                            [] {
+                                return new GlassDatePicker(QStringLiteral("Since"),
+                                                           QDateTime(QDate(2024, 5, 1), QTime(9, 30)), std::nullopt,
+                                                           true);
+                            }},
+                      Entry{"TypedGlassStepper",
+                            [] { return new GlassStepper(QStringLiteral("Width"), 1200, 400, 4000, 10, true); }}),
+    [](const ::testing::TestParamInfo<Entry> &info) { return std::string(info.param.name); });
 
 // A settings screen and the control on it whose ring is looked at.
 struct Placed

@@ -1,0 +1,54 @@
+#include "HarbrixUI/look/FieldRing.h"
+
+#include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Shapes.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QWidget>
+
+namespace HarbrixUI {
+
+FieldRing::FieldRing(QWidget *frame, QWidget *editor)
+    : QObject(frame)
+    , m_frame(frame)
+    , m_editor(editor)
+{
+    editor->installEventFilter(this);
+}
+
+void FieldRing::follow(QWidget *frame, QWidget *editor)
+{
+    if (!frame->findChild<FieldRing *>(QString(), Qt::FindDirectChildrenOnly))
+        new FieldRing(frame, editor);
+}
+
+bool FieldRing::shows(const QWidget *frame)
+{
+    const auto *ring = frame->findChild<FieldRing *>(QString(), Qt::FindDirectChildrenOnly);
+    return ring && ring->m_editor->hasFocus();
+}
+
+QColor FieldRing::color(const QWidget *frame)
+{
+    QColor ring = accentOf(frame).top.resolve(frame);
+    ring.setAlphaF(opacity);
+    return ring;
+}
+
+void FieldRing::paint(QPainter &painter, const QWidget *frame, const QRectF &rect, qreal radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    Shapes::strokeRounded(painter, rect, radius, color(frame), width);
+    painter.restore();
+}
+
+bool FieldRing::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        m_frame->update();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace HarbrixUI
