@@ -225,7 +225,7 @@ TEST(AreaSidebar, ReportsTheNewFrameWhenTilesMoveSoAFlightAimsThere)
     for (const Step &step : steps) {
         step.move();
         QCoreApplication::processEvents();
-        for (const QString id : {area(0).id, area(1).id}) {
+        for (const QString &id : {area(0).id, area(1).id}) {
             EXPECT_EQ(frames.value(id), placeOf(id)) << step.name << " " << id.toStdString();
             EXPECT_EQ(aimOf(id), placeOf(id).center()) << step.name << " " << id.toStdString();
         }
