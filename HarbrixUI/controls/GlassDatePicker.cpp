@@ -3,7 +3,6 @@
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/FieldRing.h"
 #include "HarbrixUI/look/Fonts.h"
-#include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
 
 #include <QDateTimeEdit>
@@ -73,15 +72,8 @@ void GlassDatePicker::setEarliest(const std::optional<QDateTime> &earliest)
 
 void GlassDatePicker::paintEvent(QPaintEvent *)
 {
-    const Appearance appearance = appearanceOf(this);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame(rect());
-    painter.fillPath(Shapes::rounded(frame, cornerRadius), Surface::control().resolve(appearance));
-    if (FieldRing::shows(this))
-        FieldRing::paint(painter, this, frame, cornerRadius);
-    else
-        Shapes::strokeRounded(painter, frame, cornerRadius, Surface::controlStroke().resolve(appearance), 1);
+    FieldRing::paintFrame(painter, this, cornerRadius);
 }
 
 bool GlassDatePicker::event(QEvent *event)

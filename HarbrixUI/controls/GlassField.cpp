@@ -7,7 +7,6 @@
 #include "HarbrixUI/look/FieldRing.h"
 #include "HarbrixUI/look/Fonts.h"
 #include "HarbrixUI/look/MenuPalette.h"
-#include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Symbol.h"
 #include "HarbrixUI/look/Tokens.h"
 
@@ -142,12 +141,7 @@ void GlassField::paintEvent(QPaintEvent *)
     const Appearance appearance = appearanceOf(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame(rect());
-    painter.fillPath(Shapes::rounded(frame, cornerRadius), Surface::control().resolve(appearance));
-    if (FieldRing::shows(this))
-        FieldRing::paint(painter, this, frame, cornerRadius);
-    else
-        Shapes::strokeRounded(painter, frame, cornerRadius, Surface::controlStroke().resolve(appearance), 1);
+    FieldRing::paintFrame(painter, this, cornerRadius);
     if (!m_symbol.isEmpty()) {
         const QRectF box(padding, (height() - symbolSide) / 2, symbolSide, symbolSide);
         Symbol::paint(painter, m_symbol, box, Ink::tertiary().resolve(appearance));

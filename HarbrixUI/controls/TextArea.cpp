@@ -4,7 +4,6 @@
 #include "HarbrixUI/look/Env.h"
 #include "HarbrixUI/look/FieldRing.h"
 #include "HarbrixUI/look/MenuPalette.h"
-#include "HarbrixUI/look/Shapes.h"
 #include "HarbrixUI/look/Tokens.h"
 
 #include <QPainter>
@@ -49,12 +48,7 @@ void TextArea::paintEvent(QPaintEvent *)
     const Appearance appearance = appearanceOf(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame(rect());
-    painter.fillPath(Shapes::rounded(frame, cornerRadius), Surface::control().resolve(appearance));
-    if (FieldRing::shows(this))
-        FieldRing::paint(painter, this, frame, cornerRadius);
-    else
-        Shapes::strokeRounded(painter, frame, cornerRadius, Surface::controlStroke().resolve(appearance), 1);
+    FieldRing::paintFrame(painter, this, cornerRadius);
     if (!showsPrompt())
         return;
     const QFont font = m_editor->font();

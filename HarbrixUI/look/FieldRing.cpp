@@ -1,7 +1,9 @@
 #include "HarbrixUI/look/FieldRing.h"
 
 #include "HarbrixUI/look/Accent.h"
+#include "HarbrixUI/look/Appearance.h"
 #include "HarbrixUI/look/Shapes.h"
+#include "HarbrixUI/look/Tokens.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -41,6 +43,20 @@ void FieldRing::paint(QPainter &painter, const QWidget *frame, const QRectF &rec
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     Shapes::strokeRounded(painter, rect, radius, color(frame), width);
+    painter.restore();
+}
+
+void FieldRing::paintFrame(QPainter &painter, const QWidget *frame, qreal radius)
+{
+    const Appearance appearance = appearanceOf(frame);
+    const QRectF rect(frame->rect());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(Shapes::rounded(rect, radius), Surface::control().resolve(appearance));
+    if (shows(frame))
+        paint(painter, frame, rect, radius);
+    else
+        Shapes::strokeRounded(painter, rect, radius, Surface::controlStroke().resolve(appearance), 1);
     painter.restore();
 }
 

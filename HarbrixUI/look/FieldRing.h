@@ -36,6 +36,10 @@ public:
     // border goes.
     static void paint(QPainter &painter, const QWidget *frame, const QRectF &rect, qreal radius);
 
+    // The whole frame of a kit field: the fields' fill, and the ring while
+    // the editor has the focus, else the fields' hairline.
+    static void paintFrame(QPainter &painter, const QWidget *frame, qreal radius);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
