@@ -11,6 +11,13 @@
 
 namespace HarbrixUI {
 
+namespace {
+
+constexpr qreal ringWidth = 1.5;
+constexpr qreal ringOpacity = 0.8;
+
+} // namespace
+
 FieldRing::FieldRing(QWidget *frame, QWidget *editor)
     : QObject(frame)
     , m_frame(frame)
@@ -31,18 +38,13 @@ bool FieldRing::shows(const QWidget *frame)
     return ring && ring->m_editor->hasFocus();
 }
 
-QColor FieldRing::color(const QWidget *frame)
-{
-    QColor ring = accentOf(frame).top.resolve(frame);
-    ring.setAlphaF(opacity);
-    return ring;
-}
-
 void FieldRing::paint(QPainter &painter, const QWidget *frame, const QRectF &rect, qreal radius)
 {
+    QColor ring = accentOf(frame).top.resolve(frame);
+    ring.setAlphaF(ringOpacity);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    Shapes::strokeRounded(painter, rect, radius, color(frame), width);
+    Shapes::strokeRounded(painter, rect, radius, ring, ringWidth);
     painter.restore();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-class QColor;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -18,9 +17,6 @@ class FieldRing final : public QObject
     Q_OBJECT
 
 public:
-    static constexpr qreal width = 1.5;
-    static constexpr qreal opacity = 0.8;
-
     // Repaints `frame` whenever `editor`, which it holds, gains or loses the
     // focus; call it once, when the frame is made.
     static void follow(QWidget *frame, QWidget *editor);
@@ -28,9 +24,6 @@ public:
     // Whether `frame` draws the ring now: while the editor it follows has
     // the focus.
     [[nodiscard]] static bool shows(const QWidget *frame);
-
-    // The ring's colour in `frame`'s accent and appearance.
-    [[nodiscard]] static QColor color(const QWidget *frame);
 
     // Strokes the ring just inside the rounded `rect`, where the frame's
     // border goes.

@@ -29,13 +29,12 @@ QFont codeFont()
 CodeField::CodeField(const QString &title, const QString &prompt, QWidget *parent)
     : QWidget(parent)
     , m_box(new TextArea(prompt))
-    , m_editor(m_box->editor())
 {
     auto *heading = new TextBlock(title, Font::title13(), Ink::secondary());
     m_box->setFixedHeight(boxHeight);
-    m_editor->setFont(codeFont());
+    editor()->setFont(codeFont());
     // The box's prompt is drawn, so the editor carries the title.
-    m_editor->setAccessibleName(title);
+    editor()->setAccessibleName(title);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -43,7 +42,12 @@ CodeField::CodeField(const QString &title, const QString &prompt, QWidget *paren
     column->addWidget(heading);
     column->addWidget(m_box);
 
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { emit textEdited(m_editor->toPlainText()); });
+    connect(editor(), &QPlainTextEdit::textChanged, this, [this] { emit textEdited(text()); });
+}
+
+QPlainTextEdit *CodeField::editor() const
+{
+    return m_box->editor();
 }
 
 QWidget *CodeField::box() const
@@ -58,15 +62,15 @@ bool CodeField::showsPrompt() const
 
 QString CodeField::text() const
 {
-    return m_editor->toPlainText();
+    return editor()->toPlainText();
 }
 
 void CodeField::setText(const QString &text)
 {
-    if (text == m_editor->toPlainText())
+    if (text == this->text())
         return;
-    const QSignalBlocker quiet(m_editor);
-    m_editor->setPlainText(text);
+    const QSignalBlocker quiet(editor());
+    editor()->setPlainText(text);
 }
 
 } // namespace Tarvock

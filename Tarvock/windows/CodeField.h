@@ -25,7 +25,7 @@ public:
     // Shows `text`; the editor keeps its place when the text is the same.
     void setText(const QString &text);
 
-    [[nodiscard]] QPlainTextEdit *editor() const { return m_editor; }
+    [[nodiscard]] QPlainTextEdit *editor() const;
     [[nodiscard]] QWidget *box() const;
     // The prompt shows only while the text is empty.
     [[nodiscard]] bool showsPrompt() const;
@@ -36,7 +36,6 @@ signals:
 
 private:
     HarbrixUI::TextArea *m_box;
-    QPlainTextEdit *m_editor;
 };
 
 } // namespace Tarvock
